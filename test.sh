@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test twice: in the normal
+# build (build/) and in a clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), which also runs the fuzzers briefly.
+#   ./test.sh           everything
+#   ./test.sh --quick   the normal build only
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+jobs=$(nproc)
+fuzz_seconds=${TULBENKI_FUZZ_SECONDS:-30}
+
+install_packages "${TULBENKI_BUILD_PACKAGES[@]}" "${TULBENKI_TEST_PACKAGES[@]}"
+start_test_display
+
+run_ctest() {
+    (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 300)
+}
+
+echo "== Normal build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+run_ctest build
+
+[ "$quick" -eq 1 ] && exit 0
+
+echo "== Sanitizer build (clang, address + undefined)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
+    -DTULBENKI_SANITIZE=ON -DTULBENKI_FUZZ=ON -DTULBENKI_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+run_ctest build-asan
+
+echo "== Fuzzers (${fuzz_seconds}s each)"
+for fuzzer in build-asan/tests/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    corpus="build-asan/corpus/$name"
+    mkdir -p "$corpus"
+    seeds="tests/fuzz/seeds/${name#fuzz_}"
+    args=("$corpus")
+    [ -d "$seeds" ] && args+=("$seeds")
+    echo "-- $name"
+    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "${args[@]}" 2>&1 | tail -n 3
+    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "error: $name found a crash" >&2; exit 1; }
+done
+echo "All tests passed."
