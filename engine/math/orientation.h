@@ -83,7 +83,7 @@ public:
     static const Orientation PLANE_XY; // direction +x, up +y, forward -z
     static const Orientation PLANE_XZ; // direction +x, up +z, forward +y
     static const Orientation PLANE_YZ; // direction +y, up +z, forward -x
-    static const Orientation SCREEN;   // direction +x, up -y, forward +z
+    static const Orientation SCREEN; // direction +x, up -y, forward +z
 
 private:
     struct Fixed { };

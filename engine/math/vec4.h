@@ -85,8 +85,14 @@ struct Vec4 {
     }
 };
 
-constexpr Vec4 operator+(const Vec4& a, const Vec4& b) { return Vec4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
-constexpr Vec4 operator-(const Vec4& a, const Vec4& b) { return Vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
+constexpr Vec4 operator+(const Vec4& a, const Vec4& b)
+{
+    return Vec4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+}
+constexpr Vec4 operator-(const Vec4& a, const Vec4& b)
+{
+    return Vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+}
 constexpr Vec4 operator-(const Vec4& v) { return Vec4(-v.x, -v.y, -v.z, -v.w); }
 constexpr Vec4 operator*(const Vec4& v, float s) { return Vec4(v.x * s, v.y * s, v.z * s, v.w * s); }
 constexpr Vec4 operator*(float s, const Vec4& v) { return v * s; }

@@ -10,24 +10,26 @@
 
 constexpr float kTolerance = 1e-4f;
 
-inline ::testing::AssertionResult vecNear(const Vec4& actual, const Vec4& expected, float tolerance = kTolerance)
+inline ::testing::AssertionResult vecNear(
+    const Vec4& actual, const Vec4& expected, float tolerance = kTolerance)
 {
-    const float a[4] = {actual.x, actual.y, actual.z, actual.w};
-    const float e[4] = {expected.x, expected.y, expected.z, expected.w};
+    const float a[4] = { actual.x, actual.y, actual.z, actual.w };
+    const float e[4] = { expected.x, expected.y, expected.z, expected.w };
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(a[i] - e[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ", " << a[3]
-                                                 << ") != (" << e[0] << ", " << e[1] << ", " << e[2] << ", "
-                                                 << e[3] << ") at component " << i;
+            return ::testing::AssertionFailure()
+                << "(" << a[0] << ", " << a[1] << ", " << a[2] << ", " << a[3] << ") != (" << e[0] << ", "
+                << e[1] << ", " << e[2] << ", " << e[3] << ") at component " << i;
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult matNear(const Mat4& actual, const Mat4& expected, float tolerance = kTolerance)
+inline ::testing::AssertionResult matNear(
+    const Mat4& actual, const Mat4& expected, float tolerance = kTolerance)
 {
     for (int i = 0; i < 16; ++i)
         if (!(std::fabs(actual.m[i] - expected.m[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "element " << i << " (row " << i / 4 << ", column " << i % 4
-                                                 << "): " << actual.m[i] << " != " << expected.m[i];
+            return ::testing::AssertionFailure() << "element " << i << " (row " << i / 4 << ", column "
+                                                 << i % 4 << "): " << actual.m[i] << " != " << expected.m[i];
     return ::testing::AssertionSuccess();
 }
 

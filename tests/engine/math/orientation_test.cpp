@@ -13,14 +13,15 @@ namespace {
 
 bool unitAxes(const Orientation& o)
 {
-    return std::fabs(o.direction.length4() - 1.0f) < kTolerance && std::fabs(o.up.length4() - 1.0f) < kTolerance
-        && std::fabs(o.forward.length3() - 1.0f) < kTolerance && o.forward.w == 0.0f;
+    return std::fabs(o.direction.length4() - 1.0f) < kTolerance
+        && std::fabs(o.up.length4() - 1.0f) < kTolerance && std::fabs(o.forward.length3() - 1.0f) < kTolerance
+        && o.forward.w == 0.0f;
 }
 
 TEST(OrientationTest, DefaultIsAllZero)
 {
     const Orientation o;
-    for (const Vec4* v : {&o.position, &o.direction, &o.forward, &o.up, &o.scale})
+    for (const Vec4* v : { &o.position, &o.direction, &o.forward, &o.up, &o.scale })
         EXPECT_EQ(*v, Vec4());
 }
 
@@ -30,15 +31,15 @@ TEST(OrientationTest, GeneralConstructorNormalisesAxes)
         Vec4 direction, up;
         Vec4 wantDirection, wantForward, wantUp;
     } cases[] = {
-        {Vec4(2, 0, 0), Vec4(0, 0, 3), Vec4(1, 0, 0), Vec4(0, 1, 0), Vec4(0, 0, 1)},
-        {Vec4(1, 0, 0), Vec4(0, -5, 0), Vec4(1, 0, 0), Vec4(0, 0, 1), Vec4(0, -1, 0)},
+        { Vec4(2, 0, 0), Vec4(0, 0, 3), Vec4(1, 0, 0), Vec4(0, 1, 0), Vec4(0, 0, 1) },
+        { Vec4(1, 0, 0), Vec4(0, -5, 0), Vec4(1, 0, 0), Vec4(0, 0, 1), Vec4(0, -1, 0) },
         // The axes are normalised over four components, forward over three.
-        {Vec4(0, 3, 0, 4), Vec4(0, 0, 1), Vec4(0, 0.6f, 0, 0.8f), Vec4(-1, 0, 0), Vec4(0, 0, 1)},
+        { Vec4(0, 3, 0, 4), Vec4(0, 0, 1), Vec4(0, 0.6f, 0, 0.8f), Vec4(-1, 0, 0), Vec4(0, 0, 1) },
         // Forward comes from the given vectors, whatever their lengths.
-        {Vec4(3, 3, 0), Vec4(0, 0, 0.5f), Vec4(0.70710677f, 0.70710677f, 0), Vec4(-0.70710677f, 0.70710677f, 0),
-            Vec4(0, 0, 1)},
+        { Vec4(3, 3, 0), Vec4(0, 0, 0.5f), Vec4(0.70710677f, 0.70710677f, 0),
+            Vec4(-0.70710677f, 0.70710677f, 0), Vec4(0, 0, 1) },
         // Zero axes stay finite (zero).
-        {Vec4(), Vec4(), Vec4(), Vec4(), Vec4()},
+        { Vec4(), Vec4(), Vec4(), Vec4(), Vec4() },
     };
     for (const Case& c : cases) {
         const Orientation o(Vec4(7, 8, 9), c.direction, c.up, Vec4(1, 2, 3));
@@ -56,10 +57,10 @@ TEST(OrientationTest, FixedOrientations)
         const Orientation* fixed;
         Vec4 direction, up, forward;
     } cases[] = {
-        {&Orientation::PLANE_XY, Vec4(1, 0, 0), Vec4(0, 1, 0), Vec4(0, 0, -1)},
-        {&Orientation::PLANE_XZ, Vec4(1, 0, 0), Vec4(0, 0, 1), Vec4(0, 1, 0)},
-        {&Orientation::PLANE_YZ, Vec4(0, 1, 0), Vec4(0, 0, 1), Vec4(-1, 0, 0)},
-        {&Orientation::SCREEN, Vec4(1, 0, 0), Vec4(0, -1, 0), Vec4(0, 0, 1)},
+        { &Orientation::PLANE_XY, Vec4(1, 0, 0), Vec4(0, 1, 0), Vec4(0, 0, -1) },
+        { &Orientation::PLANE_XZ, Vec4(1, 0, 0), Vec4(0, 0, 1), Vec4(0, 1, 0) },
+        { &Orientation::PLANE_YZ, Vec4(0, 1, 0), Vec4(0, 0, 1), Vec4(-1, 0, 0) },
+        { &Orientation::SCREEN, Vec4(1, 0, 0), Vec4(0, -1, 0), Vec4(0, 0, 1) },
     };
     for (const Case& c : cases) {
         const Orientation& o = *c.fixed;
@@ -81,10 +82,10 @@ TEST(OrientationTest, ModelMatrixPlacesLocalPoints)
     struct Case {
         Vec4 local, world;
     } cases[] = {
-        {Vec4(0, 0, 0), Vec4(10, 20, 0)},
-        {Vec4(1, 1, 0), Vec4(12, 24, 0)}, // x by scale.x, y by scale.z
+        { Vec4(0, 0, 0), Vec4(10, 20, 0) },
+        { Vec4(1, 1, 0), Vec4(12, 24, 0) }, // x by scale.x, y by scale.z
         // local z points against forward (-z here), scaled by scale.y
-        {Vec4(0, 0, 1), Vec4(10, 20, 3)},
+        { Vec4(0, 0, 1), Vec4(10, 20, 3) },
     };
     for (const Case& c : cases) {
         const Vec4 p = m * Vec4(c.local.x, c.local.y, c.local.z, 1.0f); // the shaders add the 1
@@ -99,10 +100,10 @@ TEST(OrientationTest, ModelMatrixPlacesLocalPoints)
     // times the position, into the first three.
     o.direction.w = 0.5f;
     const Mat4 mw = o.getMatrix();
-    EXPECT_FLOAT_EQ(mw.at(3, 0), 1.0f);           // D.w = 0.5 * scale.x
-    EXPECT_FLOAT_EQ(mw.at(0, 0), 2.0f + 10.0f);   // D.x + position.x * D.w
-    EXPECT_FLOAT_EQ(mw.at(1, 0), 0.0f + 20.0f);   // D.y + position.y * D.w
-    EXPECT_TRUE(matNear(mw, rows({12, 0, 0, 10, 20, 4, 0, 20, 0, 0, 3, 0, 1, 0, 0, 1})));
+    EXPECT_FLOAT_EQ(mw.at(3, 0), 1.0f); // D.w = 0.5 * scale.x
+    EXPECT_FLOAT_EQ(mw.at(0, 0), 2.0f + 10.0f); // D.x + position.x * D.w
+    EXPECT_FLOAT_EQ(mw.at(1, 0), 0.0f + 20.0f); // D.y + position.y * D.w
+    EXPECT_TRUE(matNear(mw, rows({ 12, 0, 0, 10, 20, 4, 0, 20, 0, 0, 3, 0, 1, 0, 0, 1 })));
 }
 
 Camera orbiting(int kind, float yaw, float pitch)
@@ -129,14 +130,14 @@ TEST(OrientationTest, BillboardCases)
     perspective.orientation.position = Vec4(0, 0, 50);
     perspective.orientation.forward = Vec4(1, 0, 0);
     const Case cases[] = {
-        {"perspective faces the camera's position", perspective, Vec4(3, 4, 0), Vec4(0.8f, -0.6f, 0),
-            Vec4(0.6f, 0.8f, 0), Vec4(1, 1, 1, 0)},
-        {"orthographic 60 degrees down doubles the height", orbiting(Camera::ORTHOGRAPHIC, 0, 60), Vec4(5, 5, 0),
-            Vec4(1, 0, 0), Vec4(0, 1, 0), Vec4(1, 1, 2, 0)},
-        {"orthographic 30 degrees down", orbiting(Camera::ORTHOGRAPHIC, 90, 30), Vec4(), Vec4(0, 1, 0),
-            Vec4(-1, 0, 0), Vec4(1, 1, 1.1547005f, 0)},
-        {"orthographic 85 degrees down collapses", orbiting(Camera::ORTHOGRAPHIC, 45, 85), Vec4(),
-            Vec4(0.70710677f, 0.70710677f, 0), Vec4(-0.70710677f, 0.70710677f, 0), Vec4(1, 1, 0, 0)},
+        { "perspective faces the camera's position", perspective, Vec4(3, 4, 0), Vec4(0.8f, -0.6f, 0),
+            Vec4(0.6f, 0.8f, 0), Vec4(1, 1, 1, 0) },
+        { "orthographic 60 degrees down doubles the height", orbiting(Camera::ORTHOGRAPHIC, 0, 60),
+            Vec4(5, 5, 0), Vec4(1, 0, 0), Vec4(0, 1, 0), Vec4(1, 1, 2, 0) },
+        { "orthographic 30 degrees down", orbiting(Camera::ORTHOGRAPHIC, 90, 30), Vec4(), Vec4(0, 1, 0),
+            Vec4(-1, 0, 0), Vec4(1, 1, 1.1547005f, 0) },
+        { "orthographic 85 degrees down collapses", orbiting(Camera::ORTHOGRAPHIC, 45, 85), Vec4(),
+            Vec4(0.70710677f, 0.70710677f, 0), Vec4(-0.70710677f, 0.70710677f, 0), Vec4(1, 1, 0, 0) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +156,7 @@ TEST(OrientationTest, BillboardForFlatCamerasIsScreen)
     screen.setScreen(1024, 768);
     Camera identity;
     identity.setIdentity();
-    for (const Camera* camera : {&screen, &identity}) {
+    for (const Camera* camera : { &screen, &identity }) {
         const Orientation o(*camera, Vec4(5, 6, 7));
         EXPECT_EQ(o.position, Orientation::SCREEN.position);
         EXPECT_EQ(o.direction, Orientation::SCREEN.direction);
@@ -169,7 +170,7 @@ TEST(OrientationTest, BillboardForFlatCamerasIsScreen)
 // at its own pixel size from every side.
 TEST(OrientationTest, OrthographicBillboardShowsAtPixelSize)
 {
-    for (float pitch : {30.0f, 60.0f, -45.0f}) {
+    for (float pitch : { 30.0f, 60.0f, -45.0f }) {
         for (int step = 0; step < 8; ++step) {
             SCOPED_TRACE(testing::Message() << "yaw " << step * 45 << " pitch " << pitch);
             Camera camera = orbiting(Camera::ORTHOGRAPHIC, step * 45.0f, pitch);
@@ -193,7 +194,7 @@ TEST(OrientationTest, OrthographicBillboardShowsAtPixelSize)
 TEST(OrientationTest, PerspectiveBillboardFacesCameraPosition)
 {
     Camera camera = orbiting(Camera::PERSPECTIVE, 30, 30);
-    for (const Vec4& at : {Vec4(0, 0, 0), Vec4(300, -40, 0), Vec4(-500, 900, 20), Vec4(100, 100, 0)}) {
+    for (const Vec4& at : { Vec4(0, 0, 0), Vec4(300, -40, 0), Vec4(-500, 900, 20), Vec4(100, 100, 0) }) {
         const Orientation o(camera, at);
         Vec4 toCamera = camera.orientation.position - at;
         toCamera.z = 0;
@@ -233,7 +234,7 @@ TEST(OrientationTest, DegenerateBillboardsStayFinite)
     Camera blankPerspective;
     blankPerspective.projectionType = Camera::PERSPECTIVE;
     const Orientation d(blankPerspective, Vec4());
-    for (const Orientation* o : {&a, &b, &c, &d}) {
+    for (const Orientation* o : { &a, &b, &c, &d }) {
         EXPECT_TRUE(unitAxes(*o));
         EXPECT_TRUE(finite(o->scale));
         EXPECT_TRUE(finite(o->getMatrix()));
@@ -249,9 +250,9 @@ TEST(OrientationTest, Interpolation)
         float t;
         Vec4 position, direction, forward;
     } cases[] = {
-        {0.0f, Vec4(0, 0, 0), Vec4(1, 0, 0), Vec4(0, 1, 0)},
-        {0.5f, Vec4(5, -10, 2, 1), Vec4(h, h, 0), Vec4(-h, h, 0)},
-        {1.0f, Vec4(10, -20, 4, 2), Vec4(0, 1, 0), Vec4(-1, 0, 0)},
+        { 0.0f, Vec4(0, 0, 0), Vec4(1, 0, 0), Vec4(0, 1, 0) },
+        { 0.5f, Vec4(5, -10, 2, 1), Vec4(h, h, 0), Vec4(-h, h, 0) },
+        { 1.0f, Vec4(10, -20, 4, 2), Vec4(0, 1, 0), Vec4(-1, 0, 0) },
     };
     for (const Case& c : cases) {
         const Orientation o = Orientation::interpolate(a, b, c.t);
@@ -273,8 +274,8 @@ TEST(OrientationTest, InterpolationOfDegenerateAxesStaysFinite)
     Orientation opposite = a;
     opposite.direction = Vec4(-1.0001f, 0, 0);
     Orientation zero;
-    for (const Orientation* b : {&same, &opposite, &zero}) {
-        for (float t : {0.0f, 0.3f, 1.0f}) {
+    for (const Orientation* b : { &same, &opposite, &zero }) {
+        for (float t : { 0.0f, 0.3f, 1.0f }) {
             const Orientation o = Orientation::interpolate(a, *b, t);
             EXPECT_TRUE(finite(o.direction) && finite(o.up) && finite(o.forward) && finite(o.position));
         }

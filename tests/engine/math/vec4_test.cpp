@@ -25,11 +25,11 @@ TEST(Vec4Test, Normalisation)
     struct Case {
         Vec4 in, three, four;
     } cases[] = {
-        {Vec4(3, 0, 4, 0), Vec4(0.6f, 0, 0.8f, 0), Vec4(0.6f, 0, 0.8f, 0)},
-        {Vec4(0, 3, 0, 4), Vec4(0, 1, 0, 0), Vec4(0, 0.6f, 0, 0.8f)},
+        { Vec4(3, 0, 4, 0), Vec4(0.6f, 0, 0.8f, 0), Vec4(0.6f, 0, 0.8f, 0) },
+        { Vec4(0, 3, 0, 4), Vec4(0, 1, 0, 0), Vec4(0, 0.6f, 0, 0.8f) },
         // Zero length stays zero instead of becoming NaN.
-        {Vec4(), Vec4(), Vec4()},
-        {Vec4(0, 0, 0, 5), Vec4(), Vec4(0, 0, 0, 1)},
+        { Vec4(), Vec4(), Vec4() },
+        { Vec4(0, 0, 0, 5), Vec4(), Vec4(0, 0, 0, 1) },
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(vecNear(Vec4::normalise3(c.in), c.three));
