@@ -11,9 +11,10 @@
 //                   the renderer's present (default: nothing)
 //   setClock        the millisecond clock the loop reads (default SDL_GetTicks)
 //
-// Everything runs on the main thread. States may push, ask for pops and
-// (un)register listeners from any of their operations: the stack is walked by
-// position and the registry is never walked while state code runs.
+// Needs SDL2 (video, audio and events) and the log. Everything runs on the
+// main thread. States may push, ask for pops and (un)register listeners from
+// any of their operations: the stack is walked by position and the registry
+// is never walked while state code runs.
 #pragma once
 
 #include "engine/core/appevent.h"
