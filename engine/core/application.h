@@ -1,0 +1,99 @@
+// Application: the engine object at the root of the running program.
+//
+// Starts the windowing library (SDL2), owns the stack of game states, turns
+// SDL's input and window events into AppEvents queued for every listener
+// registered for their type, and runs the fixed-step main loop: 16 ms update
+// steps paid from a bank of real time (at most five per frame), then the
+// states are drawn and the frame is ended by the present hook.
+//
+// Two small seams keep the loop free of the renderer and of real time:
+//   setPresentHook  what ends each drawn frame; the program entry sets it to
+//                   the renderer's present (default: nothing)
+//   setClock        the millisecond clock the loop reads (default SDL_GetTicks)
+//
+// Needs SDL2 (video, audio and events) and the log. Everything runs on the
+// main thread. States may push, ask for pops and (un)register listeners from
+// any of their operations: the stack is walked by position and the registry
+// is never walked while state code runs.
+#pragma once
+
+#include "engine/core/appevent.h"
+#include "engine/core/appeventlistener.h"
+#include "engine/core/applicationstate.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class Application {
+public:
+    Application();
+    // Frees the stack's storage and the registry; deletes no state (see clear).
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Logs the platform and starts SDL's video and audio parts.
+    bool init();
+    // The main loop: returns when the running flag is found cleared at the
+    // start of a frame, or when the stack is empty after a frame's update steps.
+    void run();
+
+    // Takes ownership of `state`; pauses the top state and initialises the new
+    // one. On failure the new state is cleared and deleted and the previous top
+    // resumed (or, with an empty stack, the running flag cleared).
+    bool pushState(Engine::Base::ApplicationState* state);
+    // Clears and deletes the top state; false (and nothing done) on an empty stack.
+    bool popState();
+    // One more pop, carried out at the end of the current update step.
+    bool requestPop();
+    // Clears the running flag; the frame in progress is still finished.
+    void quit();
+
+    // Registers `listener` for one event type (no check for duplicates).
+    void addListener(int type, Engine::Core::AppEventListener* listener);
+    // Removes every registration of `listener`.
+    void removeListener(Engine::Core::AppEventListener* listener);
+    // Appends a copy of `event` to the queue of every listener of its type.
+    void sendEvent(const Engine::Core::AppEvent& event);
+
+    void setRelativeMouseMode(bool on);
+
+    // Drops every registration, then pops every state.
+    void clear();
+    // Shuts SDL down; call after everything that uses SDL has been released.
+    void shutdown();
+
+    // Seams. A null function restores the default.
+    void setPresentHook(std::function<void()> hook);
+    void setClock(std::function<uint32_t()> clock);
+
+    bool isRunning() const { return running; }
+    size_t getStateCount() const { return states.size(); }
+    int getPendingPops() const { return pendingPops; }
+    // Statistics of the last measured second of the main loop.
+    float getAverageUpdateTime() const { return averageUpdateTime; }
+    float getAverageRenderTime() const { return averageRenderTime; }
+    float getFramesPerSecond() const { return framesPerSecond; }
+
+private:
+    static constexpr uint32_t STEP_MS = 16;
+    static constexpr int MAX_STEPS_PER_FRAME = 5;
+
+    void pollEvents();
+    void updateStates();
+    void renderStates(float alpha);
+    void carryOutPops();
+
+    std::vector<Engine::Base::ApplicationState*> states;
+    std::map<int, std::vector<Engine::Core::AppEventListener*>> listeners;
+    bool running = false;
+    float averageUpdateTime = 0.0f; // ms per update step
+    float averageRenderTime = 0.0f; // ms per drawn frame
+    float framesPerSecond = 0.0f; // frames drawn in the last measured second
+    int pendingPops = 0;
+
+    std::function<void()> presentHook;
+    std::function<uint32_t()> clock;
+};
