@@ -138,10 +138,12 @@ void SoundPlayer::play(const std::string& file, int volume, int channel, int loo
 
     // The volume goes onto the channel before the sample starts: once it
     // plays, the audio thread may mix its first chunk at any moment.
+    // (A negative volume would only query the channel, keeping whatever
+    // the last sound on it asked for.)
     int target = firstFreeChannel();
     int playing = -1;
     if (target >= 0) {
-        Mix_Volume(target, volume);
+        Mix_Volume(target, volume < 0 ? 0 : volume);
         playing = Mix_PlayChannelTimed(target, sample, loops, -1);
     }
     if (playing < 0) {

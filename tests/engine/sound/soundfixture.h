@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace soundtest {
+
 inline std::string testSound(const std::string& name)
 {
     std::string path = "../tests/data/sounds/" + name;
@@ -115,3 +117,5 @@ protected:
 
     std::unique_ptr<SoundPlayer> player;
 };
+
+} // namespace soundtest

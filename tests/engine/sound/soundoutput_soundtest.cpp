@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace soundtest;
+
 class SoundOutputTest : public SoundFixture {
 protected:
     void SetUp() override

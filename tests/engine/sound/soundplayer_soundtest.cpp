@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace soundtest;
+
 using SoundPlayerTest = SoundFixture;
 
 const char* const kMissingError = "ERR: SoundPlayer.loadSample: Nie udalo sie wczytac dzwieku \"";
@@ -216,6 +218,11 @@ TEST_F(SoundPlayerTest, EachSoundPlaysAtItsOwnVolume)
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_EQ(Mix_Volume(0, -1), 5);
     EXPECT_TRUE(cap.has("DBG: SoundPlayer.play: Odtwarzanie \"" + file + "\", kanal 7, glosnosc 5, petle 2"));
+    // A volume below the range is silence, not the last volume of the channel.
+    Mix_HaltChannel(1);
+    player->play(file, -3, -1, 0);
+    EXPECT_EQ(Mix_Playing(1), 1);
+    EXPECT_EQ(Mix_Volume(1, -1), 0);
 }
 
 TEST_F(SoundPlayerTest, SoundSwitchOffPlaysAndLoadsNothing)
