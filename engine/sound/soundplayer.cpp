@@ -1,6 +1,7 @@
 #include "engine/sound/soundplayer.h"
 
 #include "engine/debug/log.h"
+#include "engine/io/resource.h"
 
 #include <SDL.h>
 
@@ -9,9 +10,6 @@ namespace {
 SoundPlayer* instance = nullptr;
 
 int mixAllocateChannels(int channels) { return Mix_AllocateChannels(channels); }
-
-// A read stream over a music file; the loader takes ownership of it.
-SDL_RWops* openMusicStream(const std::string& file) { return SDL_RWFromFile(file.c_str(), "rb"); }
 
 // The lowest channel that plays nothing, as Mix_PlayChannel(-1, ...) would
 // pick it; -1 when every channel is busy. Only the main thread starts
@@ -183,7 +181,8 @@ void SoundPlayer::music(const std::string& file, int fadeInMs, int fadeOutMs)
         track = nullptr;
     }
 
-    SDL_RWops* stream = openMusicStream(file);
+    // Music may come from an archive entry as well as from a plain file.
+    SDL_RWops* stream = Resource::getRW(file);
     track = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (!track) {
         Log::error(LOG_HERE, "SoundPlayer.music: Nie udalo sie wczytac pliku muzyki \"%s\"", file.c_str());

@@ -8,8 +8,9 @@
 // startPendingMusic() finds the music stopped.
 //
 // Needs: SDL2 (the audio part may be started by init itself), SDL2_mixer,
-// the log, and the resource lookup for music streams. Call it from the main
-// thread only; the mixer plays on its own audio thread.
+// the log, and the resource lookup (Resource::getRW) for music, which may
+// come from an archive. Call it from the main thread only; the mixer plays
+// on its own audio thread.
 #pragma once
 
 #include <SDL_mixer.h>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/sound/soundplayer.h"
+#include "support/tempdir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace soundtest {
 
@@ -25,33 +25,6 @@ inline std::string testSound(const std::string& name)
     EXPECT_EQ(access(path.c_str(), R_OK), 0) << "missing test sample " << path;
     return path;
 }
-
-// A private temporary directory, removed with its files at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/tulbenki-sound-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "/tmp";
-    }
-    ~TempDir()
-    {
-        for (const std::string& file : files)
-            std::remove(file.c_str());
-        rmdir(path.c_str());
-    }
-    // A file name inside the directory, removed at the end.
-    std::string file(const std::string& name)
-    {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
-    std::string path;
-
-private:
-    std::vector<std::string> files;
-};
 
 inline bool copyFile(const std::string& from, const std::string& to)
 {
@@ -69,15 +42,6 @@ inline bool copyFile(const std::string& from, const std::string& to)
     while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
         ok = ok && std::fwrite(buffer, 1, got, out) == got;
     std::fclose(in);
-    return std::fclose(out) == 0 && ok;
-}
-
-inline bool writeFile(const std::string& path, const std::string& bytes)
-{
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     return std::fclose(out) == 0 && ok;
 }
 

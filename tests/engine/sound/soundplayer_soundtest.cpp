@@ -1,6 +1,8 @@
 // The sound player on SDL's dummy audio driver: start-up and its log,
 // samples, the cache, channels and volumes, and the music track.
+#include "engine/io/resource.h"
 #include "engine/sound/soundplayer.h"
+#include "support/archivewriter.h"
 #include "support/logcapture.h"
 #include "tests/engine/sound/soundfixture.h"
 
@@ -133,9 +135,10 @@ TEST_F(SoundPlayerTest, MissingOrBrokenFileLogsOnEveryTryAndIsNotCached)
 {
     ASSERT_TRUE(open());
     TempDir dir;
+    ASSERT_TRUE(dir.ok());
     std::string missing = dir.file("note.ogg");
-    std::string broken = dir.file("broken.ogg");
-    ASSERT_TRUE(writeFile(broken, "OggS but not really an Ogg Vorbis stream"));
+    std::string broken = dir.write("broken.ogg", "OggS but not really an Ogg Vorbis stream");
+    ASSERT_FALSE(broken.empty());
 
     for (const std::string& file : { missing, broken }) {
         SCOPED_TRACE(file);
@@ -162,6 +165,7 @@ TEST_F(SoundPlayerTest, SecondPlayUsesTheCacheNotTheDisk)
 {
     ASSERT_TRUE(open());
     TempDir dir;
+    ASSERT_TRUE(dir.ok());
     std::string file = dir.file("click.ogg");
     ASSERT_TRUE(copyFile(testSound("tone.ogg"), file));
 
@@ -249,7 +253,10 @@ TEST_F(SoundPlayerTest, MusicLoopsAndIsReplacedAtOnceWithoutFadeOut)
     LogCapture cap(31);
     player->music(first, 0, 0);
     EXPECT_EQ(cap.messages(),
-        std::vector<std::string>({ "INFO: SoundPlayer.music: Odtwarzanie muzyki \"" + first + "\"" }));
+        std::vector<std::string>({
+            "INFO: SoundPlayer.music: Odtwarzanie muzyki \"" + first + "\"",
+            "DBG: Resource.getRW: File",
+        }));
     ASSERT_TRUE(Mix_PlayingMusic());
     EXPECT_NEAR(playingDuration(), 3.0, 0.05);
 
@@ -259,6 +266,7 @@ TEST_F(SoundPlayerTest, MusicLoopsAndIsReplacedAtOnceWithoutFadeOut)
         std::vector<std::string>({
             "INFO: SoundPlayer.music: Odtwarzanie muzyki \"" + second + "\"",
             "DBG: SoundPlayer.music: Muzyka gra, zatrzymywanie",
+            "DBG: Resource.getRW: File",
         }));
     ASSERT_TRUE(Mix_PlayingMusic());
     EXPECT_NEAR(playingDuration(), 0.1, 0.05);
@@ -293,7 +301,10 @@ TEST_F(SoundPlayerTest, TrackWaitsForTheFadeOutThenFadesIn)
     ASSERT_TRUE(waitFor([] { return !Mix_PlayingMusic(); }, 3000));
     player->startPendingMusic();
     EXPECT_EQ(cap.messages(),
-        std::vector<std::string>({ "INFO: SoundPlayer.music: Odtwarzanie muzyki \"" + second + "\"" }));
+        std::vector<std::string>({
+            "INFO: SoundPlayer.music: Odtwarzanie muzyki \"" + second + "\"",
+            "DBG: Resource.getRW: File",
+        }));
     ASSERT_TRUE(Mix_PlayingMusic());
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
     EXPECT_NEAR(playingDuration(), 0.1, 0.05);
@@ -345,6 +356,41 @@ TEST_F(SoundPlayerTest, MissingMusicFileLeavesNoTrack)
     player->music("music/none.ogg", 0, 0);
     player->music(testSound("tone.ogg"), 0, 0);
     EXPECT_TRUE(Mix_PlayingMusic());
+}
+
+std::string readAll(const std::string& path)
+{
+    std::string bytes;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(in);
+    return bytes;
+}
+
+TEST_F(SoundPlayerTest, MusicPlaysFromAnArchiveEntry)
+{
+    ASSERT_TRUE(open());
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string archive = dir.write(
+        "music.crs", ArchiveWriter().add("music/theme.ogg", readAll(testSound("long.ogg"))).bytes());
+    ASSERT_FALSE(archive.empty());
+
+    LogCapture cap(31);
+    player->music(archive + ":music/theme.ogg", 0, 0);
+    EXPECT_TRUE(cap.has("DBG: Resource.getRW: Resfile"));
+    EXPECT_FALSE(cap.has(
+        "ERR: SoundPlayer.music: Nie udalo sie wczytac pliku muzyki \"" + archive + ":music/theme.ogg\""));
+    ASSERT_TRUE(Mix_PlayingMusic());
+    EXPECT_NEAR(playingDuration(), 3.0, 0.05);
+    Mix_HaltMusic();
+    player.reset();
+    Resource::clear();
 }
 
 TEST_F(SoundPlayerTest, MusicSwitchOffChangesNothing)
