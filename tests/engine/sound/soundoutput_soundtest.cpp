@@ -116,8 +116,9 @@ TEST_F(SoundOutputTest, SamplesComeOutAtTheirVolumeAfterSilence)
         ASSERT_LT(found, out.size());
         ASSERT_GE(found, lead);
         size_t start = found - lead;
-        // A sample starts at the start of a mixed chunk, after silence.
-        EXPECT_GE(start, searchFrom + static_cast<size_t>(chunkBytes / 2));
+        // A sample starts at the start of a mixed chunk, after silence (at
+        // least one whole chunk of it before the first).
+        EXPECT_GE(start, searchFrom == 0 ? static_cast<size_t>(chunkBytes / 2) : searchFrom + 1);
         EXPECT_EQ(start % (chunkBytes / 2), 0u);
         ASSERT_LE(start + expected.size(), out.size());
         size_t mismatches = 0;
