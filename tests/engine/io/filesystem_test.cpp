@@ -1,4 +1,5 @@
 #include "engine/io/filesystem.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,43 +20,25 @@ class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tulbenki_fs_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        for (auto it = created.rbegin(); it != created.rend(); ++it)
-            std::remove(it->c_str());
-        rmdir(dir.c_str());
+        ASSERT_TRUE(temp.ok());
+        dir = temp.path();
     }
 
     std::string touch(const std::string& name)
     {
-        const std::string path = dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "w");
-        EXPECT_NE(f, nullptr) << path;
-        if (f)
-            std::fclose(f);
-        created.push_back(path);
+        const std::string path = temp.write(name, "");
+        EXPECT_FALSE(path.empty()) << name;
         return path;
     }
-    std::string makeDir(const std::string& name)
-    {
-        const std::string path = dir + "/" + name;
-        EXPECT_EQ(mkdir(path.c_str(), 0700), 0) << path;
-        created.push_back(path);
-        return path;
-    }
+    std::string makeDir(const std::string& name) { return temp.mkdir(name); }
     static void setModificationTime(const std::string& path, time_t seconds)
     {
         struct timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 
+    TempDir temp;
     std::string dir;
-    std::vector<std::string> created;
 };
 
 std::wstring widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }

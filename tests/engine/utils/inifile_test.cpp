@@ -1,4 +1,5 @@
 #include "engine/utils/inifile.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +22,11 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tulbenki_ini_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        for (const std::string& path : files)
-            std::remove(path.c_str());
-        rmdir(dir.c_str());
+        ASSERT_TRUE(temp.ok());
+        dir = temp.path();
     }
 
-    std::string write(const std::string& name, const std::string& content)
-    {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        files.push_back(path);
-        return path;
-    }
+    std::string write(const std::string& name, const std::string& content) { return temp.write(name, content); }
     std::string read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -48,8 +35,8 @@ protected:
         return text.str();
     }
 
+    TempDir temp;
     std::string dir;
-    std::vector<std::string> files;
 };
 
 Pairs pairsOf(IniFile& ini)
@@ -182,7 +169,6 @@ TEST_F(IniFileTest, SaveWritesPairsInKeyOrder)
     ini.set("0", "a");
     ini.set("10", "c");
     const std::string path = dir + "/out.ini";
-    files.push_back(path);
     write("out.ini", "old content that must go away\n");
     ASSERT_TRUE(ini.save(path, "[list]"));
     EXPECT_EQ(read(path), "[list]\n0=a\n1=b\n10=c\n");
