@@ -10,10 +10,15 @@
 
 #include <vector>
 
+namespace Engine::Core {
+template <class T> class Handle;
+} // namespace Engine::Core
+
 namespace Engine {
 namespace Render {
 
-class TexturePtr;
+class Texture;
+using TexturePtr = Engine::Core::Handle<Texture>;
 
 class Render {
 public:
