@@ -1,0 +1,30 @@
+// File-system queries: modification and creation times of a file and the
+// names in a directory, each for a byte-string path and for a wide path
+// (converted to UTF-8, see engine/io/widepath.h).
+//
+// Nothing here logs or throws; a path that cannot be read gives 0. Paths
+// holding a NUL character are refused the same way, as the system calls
+// would only see the part before it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Last modification time in seconds since 1970-01-01 00:00 UTC; 0 when the
+// file status cannot be read.
+int getModificationTime(const std::string& path);
+int getModificationTime(const std::wstring& path);
+
+// Creation time of the file; Linux keeps none in the file status, so this is
+// the time of the last status change. 0 when the status cannot be read.
+int getCreationTime(const std::string& path);
+int getCreationTime(const std::wstring& path);
+
+// Appends the name of every entry of the directory to names (which is not
+// emptied) and returns how many were appended; 0 when the directory cannot
+// be opened. The directory's own entries come first, always as "." and then
+// "..", followed by the other entries in the order the system reads them, so
+// an empty directory lists 2 names. Callers that want only the real entries
+// skip the names "." and "..".
+int listDirectory(const std::string& dir, std::vector<std::string>& names);
+int listDirectory(const std::wstring& dir, std::vector<std::wstring>& names);
