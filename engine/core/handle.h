@@ -21,6 +21,8 @@
 // program exit. See resourcemanager.h for handles that outlive it anyway.
 #pragma once
 
+#include "engine/core/refcounted.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
