@@ -1,30 +1,14 @@
 #include "engine/render/shadersource.h"
 
 #include "engine/debug/log.h"
+#include "engine/utils/tokenizer.h"
 
 #include <utility>
-#include <vector>
 
 namespace Engine {
 namespace Render {
 
 namespace {
-
-// Splits at any of the delimiters, skipping empty pieces.
-std::vector<std::string> split(const std::string& text, const char* delimiters)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of(delimiters, start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 // The directory of a path, up to and including its last "/".
 std::string directoryOf(const std::string& path)
@@ -63,24 +47,25 @@ bool ShaderSource::process(const std::string& path, int section, int depth)
     }
     Log::debug(LOG_HERE, "Shader.load: [%2d: %s] Wczytano kod shadera", depth, path.c_str());
 
-    const std::vector<std::string> lines = split(source, "\n\r");
-    for (size_t number = 0; number < lines.size(); ++number) {
-        const std::string& line = lines[number];
+    Tokenizer lines(source, "\n\r", true);
+    Tokenizer words(true);
+    for (unsigned number = 0; number < lines.count(); ++number) {
+        const std::string line = lines.get(number);
         if (line[0] == '#') {
-            const std::vector<std::string> words = split(line, " \t");
-            if (words.size() >= 2 && words[0] == "#pragma" && words[1] == "dravnoke") {
-                const std::string kind = words.size() >= 3 ? words[2] : std::string();
+            words.setText(line);
+            if (words.count() >= 2 && words.get(0) == "#pragma" && words.get(1) == "dravnoke") {
+                const std::string kind = words.get(2);
                 if (kind == "vertex") {
                     section = VERTEX;
                 } else if (kind == "fragment") {
                     section = FRAGMENT;
                 } else if (kind == "include") {
-                    if (words.size() < 4) {
+                    if (words.count() < 4) {
                         Log::error(LOG_HERE, "Shader.load: [%2d: %s] Nie podano sciezki do pliku (linia %u)",
-                            depth, path.c_str(), static_cast<unsigned>(number));
+                            depth, path.c_str(), number);
                         return false;
                     }
-                    const std::string included = directoryOf(path) + words[3];
+                    const std::string included = directoryOf(path) + words.get(3);
                     Log::debug(LOG_HERE, "Shader.load: [%2d: %s][include \"%s\"]", depth, path.c_str(),
                         included.c_str());
                     if (!process(included, section, depth + 1))

@@ -1,6 +1,7 @@
 #include "support/glfixture.h"
 
-#include <GL/glew.h>
+#include "engine/render/render.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -18,20 +19,11 @@ bool bringUp()
         std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
         return false;
     }
-    SDL_Window* window = SDL_CreateWindow(
-        "Tulbenki", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768, SDL_WINDOW_OPENGL);
-    if (!window) {
-        std::fprintf(stderr, "GLFixture: window: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        std::fprintf(stderr, "GLFixture: context: %s\n", SDL_GetError());
-        return false;
-    }
-    GLenum result = glewInit();
-    if (result != GLEW_OK) {
-        std::fprintf(stderr, "GLFixture: GLEW: %s\n", glewGetErrorString(result));
+    // The size the game asks for, in a window: the tests read the buffers
+    // back and need no full screen.
+    if (!Engine::Render::Render::getInstance()->init(
+            1024, 768, "Tulbenki", "image/icon.png", Engine::Render::Render::FULLSCREEN_DESKTOP)) {
+        std::fprintf(stderr, "GLFixture: the renderer did not start (see the log above)\n");
         return false;
     }
     return true;
