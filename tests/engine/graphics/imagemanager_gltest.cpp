@@ -41,18 +41,25 @@ protected:
         GLTest::SetUp();
         path = dir.write("sheet.png", PngWriter::encode(3, 2, PngWriter::RGBA, std::vector<uint8_t>(24, 90)));
         ASSERT_FALSE(path.empty());
+        images = ImageManager::getInstance().getAll().size();
+        textures = TextureManager::getInstance().getAll().size();
+        bitmaps = BitmapManager::getInstance().getAll().size();
     }
+    // Whatever a test makes is gone by its end; the renderer keeps its own.
     void TearDown() override
     {
-        EXPECT_TRUE(ImageManager::getInstance().getAll().empty());
-        EXPECT_TRUE(TextureManager::getInstance().getAll().empty());
-        EXPECT_TRUE(BitmapManager::getInstance().getAll().empty());
+        EXPECT_EQ(images, ImageManager::getInstance().getAll().size());
+        EXPECT_EQ(textures, TextureManager::getInstance().getAll().size());
+        EXPECT_EQ(bitmaps, BitmapManager::getInstance().getAll().size());
     }
 
     static ImageManager& manager() { return ImageManager::getInstance(); }
 
     TempDir dir;
     std::string path;
+    size_t images = 0;
+    size_t textures = 0;
+    size_t bitmaps = 0;
 };
 
 TEST_F(ImageManagerTest, AFileAskedTwiceIsOneImageOverItsWholeTexture)
@@ -77,7 +84,7 @@ TEST_F(ImageManagerTest, AFileAskedTwiceIsOneImageOverItsWholeTexture)
     ImagePtr again = manager().get(path);
     EXPECT_EQ(image, again);
     EXPECT_EQ(2, image->getRefCount());
-    EXPECT_EQ(1u, TextureManager::getInstance().getAll().size());
+    EXPECT_EQ(textures + 1, TextureManager::getInstance().getAll().size());
     EXPECT_TRUE(log.messages().empty());
 
     manager().free(image.get(), true);
@@ -157,7 +164,7 @@ TEST_F(ImageManagerTest, ANamedRectangleIsSharedWhateverIsAskedAgain)
         EXPECT_EQ((Rect { 0, 0, 1, 1 }), rectOf(*again));
         EXPECT_EQ((Lines { "DBG: ImageManager.get: Rysunek \"frame\" " + c.line }), log.messages());
     }
-    EXPECT_EQ(1u, manager().getAll().size());
+    EXPECT_EQ(images + 1, manager().getAll().size());
 }
 
 TEST_F(ImageManagerTest, BitmapVariantsMakeANewTextureEachTime)
@@ -198,7 +205,7 @@ TEST_F(ImageManagerTest, BitmapVariantsMakeANewTextureEachTime)
     lines = log.messages();
     EXPECT_EQ("INFO: ImageManager.get: Wczytywanie rysunku z bitmapy \"" + name + "\"", lines.front());
     EXPECT_EQ("OK: ImageManager.get: Wczytano \"" + name + "\"", lines.back());
-    EXPECT_EQ(3u, TextureManager::getInstance().getAll().size());
+    EXPECT_EQ(textures + 3, TextureManager::getInstance().getAll().size());
     EXPECT_EQ(1u, manager().getNamedCount());
 }
 
@@ -246,7 +253,7 @@ TEST_F(ImageManagerTest, FailuresGiveNullAndListNothing)
                   "ERR: ImageManager.get: Nie udalo sie zajac miejsca na rysunek" }),
         log.messages());
     EXPECT_EQ(1, texture->getRefCount());
-    EXPECT_TRUE(manager().getAll().empty());
+    EXPECT_EQ(images, manager().getAll().size());
 }
 
 } // namespace
