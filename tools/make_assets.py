@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""Generates the game's own asset set into data/.
+
+Notes:
+- Run tools/make_assets.sh (installs python3-pil, vorbis-tools and
+  fonts-dejavu-core when missing, then runs this script with /usr/bin/python3).
+  `tools/make_assets.py [data-dir]` writes into data/ of the repository by
+  default; shaders under data/shader/ are not touched.
+- Everything is drawn procedurally with Pillow at 4x and box-filtered down
+  (tools/assets/canvas.py); one palette, light from the upper left of the
+  screen. Each sprite's frames are packed into one PNG next to its XML
+  definition (tools/assets/spritefile.py); billboards are anchored at their
+  feet, flat things (hole, mine, tulben field, burrow) at their ground centre,
+  interface pictures at their top left corner.
+- The font "font/dejavu.xml" is DejaVu Sans from fonts-dejavu-core,
+  rasterised for the bytes 32-255 of Windows-1250 (tools/assets/font.py).
+- Sounds are synthesised in Python, written as WAV and encoded with oggenc
+  using a fixed serial number per file (tools/assets/sounds.py).
+- The output is deterministic: running the script twice gives the same bytes
+  (seeded random numbers only, no time stamps). It finishes with a check that
+  every XML file is well-formed and every frame lies inside its picture.
+- tools/make_contact_sheet.py renders all sprites, a 7x7 board and a small
+  scene into build/ for a visual check.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from assets import buildings, check, tiles, units  # noqa: E402
+from assets.spritefile import save_png, write_sprite  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def write_sprites(data, sprites):
+    for xml_path, sprite in sprites.items():
+        png = os.path.splitext(os.path.basename(xml_path))[0] + ".png"
+        write_sprite(sprite, xml_path, png, data)
+        print("  %s" % xml_path)
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "data")
+    print("Writing assets into %s" % data)
+    for path, img in tiles.make_tiles().items():
+        save_png(img, os.path.join(data, path))
+        print("  %s" % path)
+    write_sprites(data, buildings.make_buildings())
+    write_sprites(data, units.make_units())
+    errors = check.check_data(data)
+    for e in errors:
+        print("error: %s" % e)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

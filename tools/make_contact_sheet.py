@@ -1,0 +1,249 @@
+#!/usr/bin/python3
+"""Renders every sprite of data/ (read back from its XML definition) into
+build/contact_sheet.png, a 7x7 board of the three tiles into
+build/board_preview.png and a small scene as the game's camera sees it (yaw
+45 degrees, pitch 30 degrees) into build/scene_preview.png.
+
+Usage: tools/make_contact_sheet.py [data-dir] [out-dir]"""
+import math
+import os
+import random
+import sys
+import xml.etree.ElementTree as ET
+
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
+def resolve(xml_path, data, value):
+    if value.startswith("/"):
+        return os.path.join(data, value[1:])
+    return os.path.join(os.path.dirname(xml_path), value)
+
+
+def load_sprite(path, data):
+    root = ET.parse(path).getroot()
+    img = None
+    for im in root.findall("image"):
+        if im.get("name") in (None, "default") and img is None:
+            img = Image.open(resolve(path, data, im.text.strip())).convert("RGBA")
+    anims = []
+    for a in root.findall("animation"):
+        dirs = []
+        for d in a.findall("direction"):
+            frames = []
+            for f in d.findall("frame"):
+                x, y, w, h = (int(f.get(k)) for k in "xywh")
+                frames.append((img.crop((x, y, x + w, y + h)), int(f.get("offsetx", 0)), int(f.get("offsety", 0)),
+                               [(p.get("name"), int(p.get("x")), int(p.get("y"))) for p in f.findall("point")]))
+            dirs.append((d.get("name"), float(d.get("fps", 0)), int(d.get("loopto", -1)), frames))
+        anims.append((a.get("name"), dirs))
+    return root.get("name"), anims
+
+
+def checker(w, h, s=8):
+    im = Image.new("RGBA", (w, h), (92, 92, 100, 255))
+    d = ImageDraw.Draw(im)
+    for y in range(0, h, s):
+        for x in range(0, w, s):
+            if (x // s + y // s) % 2:
+                d.rectangle((x, y, x + s - 1, y + s - 1), fill=(120, 120, 128, 255))
+    return im
+
+
+def contact_sheet(data, out):
+    font = ImageFont.truetype(FONT, 12)
+    rows = []
+    files = []
+    for sub in ("sprite", "font"):
+        folder = os.path.join(data, sub)
+        if os.path.isdir(folder):
+            files += [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith(".xml")]
+    for path in files:
+        name, anims = load_sprite(path, data)
+        rel = os.path.relpath(path, data)
+        if rel.startswith("font"):
+            # the font: every glyph in one strip per 32 bytes
+            cells = []
+            for aname, dirs in anims:
+                cells.append(dirs[0][3][0][0])
+            rows.append(("%s (%d glyphs)" % (rel, len(cells)), [("", cells, [])]))
+            continue
+        parts = []
+        for aname, dirs in anims:
+            for dname, fps, loop, frames in dirs:
+                parts.append(("%s/%s %gfps loop %d" % (aname, dname, fps, loop), [f[0] for f in frames],
+                              [(f[1], f[2], f[3]) for f in frames]))
+        rows.append((rel, parts))
+    W = 1400
+    pad = 6
+    layout = []
+    y = pad
+    for title, parts in rows:
+        layout.append(("title", title, pad, y))
+        y += 16
+        x = pad
+        row_h = 0
+        for label, imgs, anchors in parts:
+            if not label:  # font strip
+                gx = x
+                lh = imgs[0].height
+                for g in imgs:
+                    if gx + g.width + 2 > W - pad:
+                        gx = x
+                        y += lh + 4
+                    layout.append(("img", g, gx, y, None))
+                    gx += g.width + 2
+                y += lh + 10
+                continue
+            wsum = sum(i.width + 3 for i in imgs)
+            bw = max(wsum, int(font.getlength(label)) + 4)
+            if x + bw > W - pad:
+                x = pad
+                y += row_h + 18
+                row_h = 0
+            layout.append(("label", label, x, y))
+            ix = x
+            for img, anc in zip(imgs, anchors):
+                layout.append(("img", img, ix, y + 14, anc))
+                ix += img.width + 3
+                row_h = max(row_h, img.height)
+            x += bw + 12
+        y += row_h + 24
+    sheet = Image.new("RGBA", (W, y + pad), (60, 60, 66, 255))
+    d = ImageDraw.Draw(sheet)
+    for item in layout:
+        if item[0] == "title":
+            d.text((item[2], item[3]), item[1], font=font, fill=(255, 230, 160, 255))
+        elif item[0] == "label":
+            d.text((item[2], item[3]), item[1], font=font, fill=(210, 210, 210, 255))
+        else:
+            _, img, x, yy, anc = item
+            bg = checker(img.width, img.height)
+            bg.alpha_composite(img)
+            sheet.paste(bg, (x, yy))
+            if anc:
+                ox, oy, pts = anc
+                d.line((x + ox - 2, yy + oy, x + ox + 2, yy + oy), fill=(0, 255, 255, 255))
+                d.line((x + ox, yy + oy - 2, x + ox, yy + oy + 2), fill=(0, 255, 255, 255))
+                for _, px, py in pts:
+                    d.point((x + px, yy + py), fill=(255, 0, 255, 255))
+    sheet.save(os.path.join(out, "contact_sheet.png"))
+
+
+def board_layout(n=7, seed=4):
+    rnd = random.Random(seed)
+    owners = [[0] * n for _ in range(n)]
+    for y in range(n):
+        for x in range(n):
+            if x + y <= 3:
+                owners[y][x] = 1
+            elif x + y >= 2 * n - 4:
+                owners[y][x] = 2
+            else:
+                owners[y][x] = rnd.choice([0, 0, 1, 2])
+    return owners
+
+
+def board_preview(data, out):
+    tiles = [Image.open(os.path.join(data, "image", f)).convert("RGB")
+             for f in ("tile_neutral.png", "tile_player_turret.png", "tile_enemy.png")]
+    owners = board_layout()
+    n = len(owners)
+    im = Image.new("RGB", (n * 64, n * 64))
+    for y in range(n):
+        for x in range(n):
+            im.paste(tiles[owners[y][x]], (x * 64, y * 64))
+    im.save(os.path.join(out, "board_preview.png"))
+    return owners
+
+
+def scene_preview(data, out, owners):
+    """Projects the board like the play state's camera (orthographic, yaw 45,
+    pitch 30) and stands a few sprites on it as billboards."""
+    n = len(owners)
+    tiles = [Image.open(os.path.join(data, "image", f)).convert("RGBA")
+             for f in ("tile_neutral.png", "tile_player_turret.png", "tile_enemy.png")]
+    # world image: pixel (u, v) is world (u, n*64 - v)
+    world = Image.new("RGBA", (n * 64, n * 64))
+    for y in range(n):
+        for x in range(n):
+            world.paste(tiles[owners[y][x]], (x * 64, (n - 1 - y) * 64))
+    c45 = math.sqrt(0.5)
+    sp = math.sin(math.radians(30))
+
+    def to_screen(wx, wy, wz=0.0):
+        sx = c45 * (wx + wy)
+        sy = -(sp * c45 * (wy - wx) + math.cos(math.radians(30)) * wz)
+        return sx, sy
+
+    corners = [to_screen(x, y) for x in (0, n * 64) for y in (0, n * 64)]
+    minx = min(c[0] for c in corners) - 40
+    miny = min(c[1] for c in corners) - 140
+    maxx = max(c[0] for c in corners) + 40
+    maxy = max(c[1] for c in corners) + 40
+    W, H = int(maxx - minx), int(maxy - miny)
+    # inverse affine: screen (X, Y) -> world image (u, v)
+    # X = c45 (wx + wy) - minx ; Y = -sp c45 (wy - wx) - miny
+    # wx + wy = (X + minx)/c45 ; wy - wx = -(Y + miny)/(sp c45)
+    a = 0.5 / c45
+    b = 0.5 / (sp * c45)
+    # wx = a (X + minx) + b (Y + miny) ; wy = a (X + minx) - b (Y + miny)
+    # u = wx ; v = n*64 - wy
+    coeffs = (a, b, a * minx + b * miny, -a, b, n * 64 - (a * minx - b * miny))
+    scene = Image.new("RGBA", (W, H), (0, 0, 0, 255))
+    ground = world.transform((W, H), Image.AFFINE, coeffs, Image.BILINEAR)
+    scene.alpha_composite(ground)
+
+    def frame_of(xml, anim_name=None, idx=0, direction=None):
+        path = os.path.join(data, "sprite", xml)
+        if not os.path.isfile(path):
+            return None
+        name, anims = load_sprite(path, data)
+        for an, dirs in anims:
+            if anim_name is None or an == anim_name:
+                for dn, fps, loop, frames in dirs:
+                    if direction is None or dn == direction:
+                        return frames[min(idx, len(frames) - 1)]
+        return None
+
+    def put(xml, fx, fy, anim_name=None, idx=0, direction=None, dx=0.0, dy=0.0):
+        f = frame_of(xml, anim_name, idx, direction)
+        if f is None:
+            return
+        img, ox, oy, _ = f
+        sx, sy = to_screen(fx * 64 + 32 + dx, fy * 64 + 32 + dy)
+        scene.alpha_composite(img, (int(sx - minx - ox), int(sy - miny - oy)))
+
+    flat = [("turret_farm.xml", 1, 2, "6"), ("turret_farm.xml", 2, 1, "3"), ("turret_mine.xml", 3, 1, "armed"),
+            ("turret_aoe.xml", 2, 3, None), ("turret_spawner.xml", 6, 6, "idle"), ("turret_spawner.xml", 5, 6, "spreading"),
+            ("turret_farm.xml", 0, 3, "0"), ("turret_mine.xml", 4, 2, "cooldown")]
+    for xml, x, y, an in flat:
+        put(xml, x, y, an)
+    put("turret_spawner_overcharge.xml", 6, 6)
+    up = [("base.xml", 0, 0, "5", None, 0, 0), ("turret_single.xml", 1, 1, "idle", None, 0, 0),
+          ("turret_single.xml", 3, 3, "shooting", None, 0, 0),
+          ("unit_enemy_infantry.xml", 4, 4, None, "left", 0, 0), ("unit_enemy_armored.xml", 3, 4, None, "left", 10, -12),
+          ("unit_player_acolyte.xml", 2, 2, None, "right", 14, 0), ("collectible.xml", 4, 3, None, None, 0, 0),
+          ("unit_enemy_infantry.xml", 5, 4, None, "right", -8, 10), ("golab.xml", 1, 4, None, None, 0, 0)]
+    up.sort(key=lambda u: -(u[2] - u[1]))
+    for xml, x, y, an, dn, dx, dy in up:
+        put(xml, x, y, an, 0, dn, dx, dy)
+    put("projectile.xml", 2, 2, None, 0, "right", 30, -30)
+    scene.save(os.path.join(out, "scene_preview.png"))
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "data")
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build")
+    os.makedirs(out, exist_ok=True)
+    contact_sheet(data, out)
+    owners = board_preview(data, out)
+    scene_preview(data, out, owners)
+    print("wrote %s" % ", ".join(os.path.join(out, f) for f in ("contact_sheet.png", "board_preview.png", "scene_preview.png")))
+
+
+if __name__ == "__main__":
+    main()
