@@ -27,7 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assets import buildings, check, tiles, units  # noqa: E402
+from assets import buildings, check, font, gui, pictures, sounds, tiles, units  # noqa: E402
 from assets.spritefile import save_png, write_sprite  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -43,11 +43,18 @@ def write_sprites(data, sprites):
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "data")
     print("Writing assets into %s" % data)
-    for path, img in tiles.make_tiles().items():
+    images = tiles.make_tiles()
+    images.update(pictures.make_pictures())
+    for path, img in images.items():
         save_png(img, os.path.join(data, path))
         print("  %s" % path)
-    write_sprites(data, buildings.make_buildings())
+    made = buildings.make_buildings()
+    write_sprites(data, made)
     write_sprites(data, units.make_units())
+    write_sprites(data, gui.make_gui(made))
+    write_sprite(font.make_font(), "font/dejavu.xml", "dejavu.png", data, sheet_width=256)
+    print("  font/dejavu.xml")
+    sounds.write_sounds(data)
     errors = check.check_data(data)
     for e in errors:
         print("error: %s" % e)

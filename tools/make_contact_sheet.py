@@ -233,6 +233,95 @@ def scene_preview(data, out, owners):
         put(xml, x, y, an, 0, dn, dx, dy)
     put("projectile.xml", 2, 2, None, 0, "right", 30, -30)
     scene.save(os.path.join(out, "scene_preview.png"))
+    return scene
+
+
+class BitmapFont:
+    """Lays text out like the engine: glyph of byte b is animation b - 32,
+    advance = width + 1, space = width of the space picture."""
+
+    def __init__(self, data):
+        _, anims = load_sprite(os.path.join(data, "font", "dejavu.xml"), data)
+        self.glyphs = [a[1][0][3][0][0] for a in anims]
+        self.space = self.glyphs[0].width
+        self.line = self.glyphs[0].height
+
+    def adv(self, b):
+        return self.glyphs[b - 32].width + 1 if b > 32 else self.space
+
+    def wrap(self, text, width):
+        lines = []
+        for para in text.split(b"\n"):
+            line = b""
+            for w in para.split(b" "):
+                cand = line + b" " + w if line else w
+                if line and sum(self.adv(b) for b in cand) > width:
+                    lines.append(line)
+                    line = w
+                else:
+                    line = cand
+            lines.append(line)
+        return lines
+
+    def draw(self, img, x, y, text, width=10000, align="left", tint=(255, 255, 255)):
+        for i, line in enumerate(self.wrap(text, width)):
+            lw = sum(self.adv(b) for b in line)
+            px = x + (width - lw if align == "right" else (width - lw) // 2 if align == "center" else 0)
+            for b in line:
+                if b > 32:
+                    g = self.glyphs[b - 32]
+                    if tint != (255, 255, 255):
+                        r, gg, bb, a = g.split()
+                        g = Image.merge("RGBA", (r.point(lambda v: v * tint[0] // 255), gg.point(lambda v: v * tint[1] // 255),
+                                                 bb.point(lambda v: v * tint[2] // 255), a))
+                    img.alpha_composite(g, (px, y + i * self.line))
+                px += self.adv(b)
+
+
+def sprite_frame(data, xml, idx=0):
+    _, anims = load_sprite(os.path.join(data, "sprite", xml), data)
+    return anims[idx][1][0][3][0][0]
+
+
+def ui_preview(data, out, scene):
+    """The play screen: side bar with its buttons, the heads-up text, a
+    tooltip, the tutorial's Next button, over the scene preview."""
+    font = BitmapFont(data)
+    W, H = 1024, 768
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 255))
+    img.alpha_composite(scene.crop((0, 0, min(scene.width, W - 128), min(scene.height, H))), (128, 60))
+    bg = sprite_frame(data, "gui_bg.xml")
+    for y in range(0, H, bg.height):
+        img.alpha_composite(bg, (0, y))
+    for xml, y, label in (("gui_btn_tsingle.xml", 96, b"5"), ("gui_btn_taoe.xml", 192, b"25"), ("gui_btn_tmine.xml", 288, b"2"),
+                          ("gui_btn_ttulben.xml", 384, b"0"), ("gui_btn_upgrade.xml", 496, None), ("gui_btn_sell.xml", 592, None),
+                          ("gui_btn_next.xml", 704, None)):
+        b = sprite_frame(data, xml)
+        img.alpha_composite(b, (8, y))
+        if label:
+            font.draw(img, 8, y, label, b.width, "right")
+    soul = sprite_frame(data, "collectible.xml")
+    img.alpha_composite(soul, (12 - 10, 48 - 28))
+    font.draw(img, 0, 8, "6.66\n-0.15\nHP: 5.00".encode("cp1250"), 112, "right")
+    tip = sprite_frame(data, "gui_hover_bg.xml")
+    img.alpha_composite(tip, (140, 200))
+    text = ("Koszt: 25 (Utrzymanie: 0.05)\nUlepszenie: 12\nUsunięcie: -12\nPocisk wybucha, osłabiając wszystkich w "
+            "zasięgu. Zmniejszone obrażenia przeciwko opancerzonym jednostkom. Niszczy wieże wroga. [W]").encode("cp1250")
+    font.draw(img, 148, 208, text, tip.width - 16)
+    font.draw(img, 560, 10, "Włączona została reguła: \"Gracz: Koszty budowania\".\nZażółć gęślą jaźń. ŻÓŁW ĆMA ŚLĄSK".encode("cp1250"), 450)
+    img.save(os.path.join(out, "ui_preview.png"))
+
+
+def menu_preview(data, out):
+    font = BitmapFont(data)
+    W, H = 1280, 800
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 255))
+    bg = Image.open(os.path.join(data, "image", "menu_bg.png")).convert("RGBA")
+    img.alpha_composite(bg, ((W - bg.width) // 2, 0))
+    for i, (y, t) in enumerate(((64, "Nowa gra"), (96, "Tutorial"), (128, "Pomoc"), (192, "Wyjście"))):
+        tint = (191, 255, 191) if i == 1 else (255, 255, 255)
+        font.draw(img, (W - 640) // 2, y + 6, t.encode("cp1250"), 640, "center", tint)
+    img.save(os.path.join(out, "menu_preview.png"))
 
 
 def main():
@@ -241,7 +330,10 @@ def main():
     os.makedirs(out, exist_ok=True)
     contact_sheet(data, out)
     owners = board_preview(data, out)
-    scene_preview(data, out, owners)
+    scene = scene_preview(data, out, owners)
+    ui_preview(data, out, scene)
+    if os.path.isfile(os.path.join(data, "image", "menu_bg.png")):
+        menu_preview(data, out)
     print("wrote %s" % ", ".join(os.path.join(out, f) for f in ("contact_sheet.png", "board_preview.png", "scene_preview.png")))
 
 
