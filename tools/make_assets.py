@@ -33,6 +33,21 @@ from assets.spritefile import save_png, write_sprite  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+# Every file the game names; the check at the end insists on all of them.
+EXPECTED = [
+    "sprite/base.xml", "sprite/upgrade.xml", "sprite/turret_single.xml", "sprite/turret_aoe.xml",
+    "sprite/projectile.xml", "sprite/turret_mine.xml", "sprite/turret_farm.xml", "sprite/turret_spawner.xml",
+    "sprite/turret_spawner_overcharge.xml", "sprite/collectible.xml", "sprite/unit_player_acolyte.xml",
+    "sprite/unit_enemy_armored.xml", "sprite/unit_enemy_infantry.xml", "sprite/particle_red.xml",
+    "sprite/particle_green.xml", "sprite/particle_yellow.xml", "sprite/particle_spawn.xml", "sprite/gui_bg.xml",
+    "sprite/gui_btn_tsingle.xml", "sprite/gui_btn_taoe.xml", "sprite/gui_btn_tmine.xml", "sprite/gui_btn_ttulben.xml",
+    "sprite/gui_btn_upgrade.xml", "sprite/gui_btn_sell.xml", "sprite/gui_hover_bg.xml", "sprite/gui_btn_next.xml",
+    "sprite/golab.xml", "font/dejavu.xml", "image/tile_neutral.png", "image/tile_player_turret.png",
+    "image/tile_enemy.png", "image/menu_bg.png", "image/loading.png", "image/icon.png",
+    "sounds/gui_click.ogg", "sounds/gui_error.ogg",
+] + ["sounds/note_%s%s.ogg" % (n, alt) for n in ("1c", "1d", "1e", "1f", "1g", "2a", "2b") for alt in ("", "_c")]
+
+
 def write_sprites(data, sprites):
     for xml_path, sprite in sprites.items():
         png = os.path.splitext(os.path.basename(xml_path))[0] + ".png"
@@ -55,9 +70,11 @@ def main():
     write_sprite(font.make_font(), "font/dejavu.xml", "dejavu.png", data, sheet_width=256)
     print("  font/dejavu.xml")
     sounds.write_sounds(data)
-    errors = check.check_data(data)
+    errors = check.check_all(data, EXPECTED)
     for e in errors:
         print("error: %s" % e)
+    if not errors:
+        print("Checked: every file present, XML well-formed, frames inside their pictures")
     return 1 if errors else 0
 
 

@@ -53,83 +53,93 @@ def checker(w, h, s=8):
     return im
 
 
-def contact_sheet(data, out):
-    font = ImageFont.truetype(FONT, 12)
-    rows = []
-    files = []
-    for sub in ("sprite", "font"):
-        folder = os.path.join(data, sub)
-        if os.path.isdir(folder):
-            files += [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith(".xml")]
-    for path in files:
-        name, anims = load_sprite(path, data)
-        rel = os.path.relpath(path, data)
-        if rel.startswith("font"):
-            # the font: every glyph in one strip per 32 bytes
-            cells = []
-            for aname, dirs in anims:
-                cells.append(dirs[0][3][0][0])
-            rows.append(("%s (%d glyphs)" % (rel, len(cells)), [("", cells, [])]))
-            continue
-        parts = []
+def sprite_block(rel, anims, font, max_w=1380):
+    """One sprite as a picture: its file name, then each animation and
+    direction with its frames on a checker board; anchors in cyan, named
+    points in magenta."""
+    items = []
+    x = y = 0
+    row_h = 0
+    y = 16
+    if rel.startswith("font"):
+        glyphs = [dirs[0][3][0][0] for _, dirs in anims]
+        items.append(("title", "%s: %d glyphs, line height %d" % (rel, len(glyphs), glyphs[0].height), 0, 0))
+        gx = 0
+        for g in glyphs:
+            if gx + g.width + 2 > max_w:
+                gx = 0
+                y += g.height + 3
+            items.append(("img", g, gx, y, None))
+            gx += g.width + 2
+        w, h = max_w, y + glyphs[0].height + 2
+    else:
+        items.append(("title", rel, 0, 0))
+        w = 0
         for aname, dirs in anims:
             for dname, fps, loop, frames in dirs:
-                parts.append(("%s/%s %gfps loop %d" % (aname, dname, fps, loop), [f[0] for f in frames],
-                              [(f[1], f[2], f[3]) for f in frames]))
-        rows.append((rel, parts))
-    W = 1400
-    pad = 6
-    layout = []
-    y = pad
-    for title, parts in rows:
-        layout.append(("title", title, pad, y))
-        y += 16
-        x = pad
-        row_h = 0
-        for label, imgs, anchors in parts:
-            if not label:  # font strip
-                gx = x
-                lh = imgs[0].height
-                for g in imgs:
-                    if gx + g.width + 2 > W - pad:
-                        gx = x
-                        y += lh + 4
-                    layout.append(("img", g, gx, y, None))
-                    gx += g.width + 2
-                y += lh + 10
-                continue
-            wsum = sum(i.width + 3 for i in imgs)
-            bw = max(wsum, int(font.getlength(label)) + 4)
-            if x + bw > W - pad:
-                x = pad
-                y += row_h + 18
-                row_h = 0
-            layout.append(("label", label, x, y))
-            ix = x
-            for img, anc in zip(imgs, anchors):
-                layout.append(("img", img, ix, y + 14, anc))
-                ix += img.width + 3
-                row_h = max(row_h, img.height)
-            x += bw + 12
-        y += row_h + 24
-    sheet = Image.new("RGBA", (W, y + pad), (60, 60, 66, 255))
-    d = ImageDraw.Draw(sheet)
-    for item in layout:
+                label = "%s/%s %gfps loop %d" % (aname, dname, fps, loop)
+                bw = max(sum(f[0].width + 3 for f in frames), int(font.getlength(label)) + 6)
+                if x > 0 and x + bw > max_w:
+                    x = 0
+                    y += row_h + 16
+                    row_h = 0
+                items.append(("label", label, x, y))
+                ix = x
+                for img, ox, oy, pts in frames:
+                    items.append(("img", img, ix, y + 14, (ox, oy, pts)))
+                    ix += img.width + 3
+                    row_h = max(row_h, img.height)
+                x += bw + 10
+                w = max(w, x)
+        w = max(w, int(font.getlength(rel)) + 6)
+        h = y + row_h + 16
+    block = Image.new("RGBA", (w, h), (60, 60, 66, 255))
+    d = ImageDraw.Draw(block)
+    for item in items:
         if item[0] == "title":
             d.text((item[2], item[3]), item[1], font=font, fill=(255, 230, 160, 255))
         elif item[0] == "label":
             d.text((item[2], item[3]), item[1], font=font, fill=(210, 210, 210, 255))
         else:
-            _, img, x, yy, anc = item
+            _, img, ix, iy, anc = item
             bg = checker(img.width, img.height)
             bg.alpha_composite(img)
-            sheet.paste(bg, (x, yy))
+            block.paste(bg, (ix, iy))
             if anc:
                 ox, oy, pts = anc
-                d.line((x + ox - 2, yy + oy, x + ox + 2, yy + oy), fill=(0, 255, 255, 255))
-                d.line((x + ox, yy + oy - 2, x + ox, yy + oy + 2), fill=(0, 255, 255, 255))
+                d.line((ix + ox - 2, iy + oy, ix + ox + 2, iy + oy), fill=(0, 255, 255, 255))
+                d.line((ix + ox, iy + oy - 2, ix + ox, iy + oy + 2), fill=(0, 255, 255, 255))
                 for _, px, py in pts:
-                    d.point((x + px, yy + py), fill=(255, 0, 255, 255))
+                    d.point((ix + px, iy + py), fill=(255, 0, 255, 255))
+    return block
+
+
+def contact_sheet(data, out):
+    font = ImageFont.truetype(FONT, 12)
+    files = []
+    for sub in ("sprite", "font"):
+        folder = os.path.join(data, sub)
+        if os.path.isdir(folder):
+            files += [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith(".xml")]
+    blocks = []
+    for path in files:
+        _, anims = load_sprite(path, data)
+        blocks.append(sprite_block(os.path.relpath(path, data), anims, font))
+    W, pad = 1400, 8
+    places = []
+    x = y = pad
+    row_h = 0
+    for b in blocks:
+        if x > pad and x + b.width > W - pad:
+            x = pad
+            y += row_h + pad
+            row_h = 0
+        places.append((b, x, y))
+        x += b.width + 2 * pad
+        row_h = max(row_h, b.height)
+    sheet = Image.new("RGBA", (W, y + row_h + pad), (44, 44, 50, 255))
+    for b, bx, by in places:
+        sheet.paste(b, (bx, by))
     sheet.save(os.path.join(out, "contact_sheet.png"))
 
 

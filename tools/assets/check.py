@@ -83,3 +83,66 @@ def check_data(data):
             if f.endswith(".xml"):
                 errs += check_sprite(os.path.join(folder, f), data)
     return errs
+
+
+def check_png(path):
+    """8-bit, non-interlaced truecolour (RGB or RGBA) PNG."""
+    with open(path, "rb") as fh:
+        head = fh.read(33)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return ["%s: not a PNG" % path]
+    depth, colour, interlace = head[24], head[25], head[28]
+    errs = []
+    if depth != 8 or colour not in (2, 6):
+        errs.append("%s: bit depth %d, colour type %d (want 8-bit RGB or RGBA)" % (path, depth, colour))
+    if interlace:
+        errs.append("%s: interlaced" % path)
+    return errs
+
+
+def check_ogg(path):
+    """An Ogg Vorbis stream at 44.1 kHz."""
+    with open(path, "rb") as fh:
+        head = fh.read(64)
+    if head[:4] != b"OggS" or head[29:35] != b"vorbis":
+        return ["%s: not Ogg Vorbis" % path]
+    rate = int.from_bytes(head[40:44], "little")
+    return [] if rate == 44100 else ["%s: sample rate %d" % (path, rate)]
+
+
+def check_font(path):
+    root = ET.parse(path).getroot()
+    anims = root.findall("animation")
+    errs = []
+    if [a.get("name") for a in anims] != [str(b) for b in range(32, 256)]:
+        errs.append("%s: glyphs are not the bytes 32..255 in order" % path)
+    heights = set()
+    for a in anims:
+        frames = [f for d in a.findall("direction") if d.get("name") == "down" for f in d.findall("frame")]
+        if not frames:
+            errs.append("%s: glyph %s has no frame in direction down" % (path, a.get("name")))
+            continue
+        heights.add(int(frames[0].get("h")))
+    if len(heights) != 1 or max(heights) > 24:
+        errs.append("%s: glyph heights %s (want one line height of at most 24)" % (path, sorted(heights)))
+    return errs
+
+
+def check_all(data, expected):
+    errs = check_data(data)
+    for name in expected:
+        if not os.path.isfile(os.path.join(data, name)):
+            errs.append("missing %s" % name)
+    for folder, _, files in sorted(os.walk(data)):
+        if os.path.relpath(folder, data).split(os.sep)[0] == "shader":
+            continue
+        for f in sorted(files):
+            p = os.path.join(folder, f)
+            if f.endswith(".png"):
+                errs += check_png(p)
+            elif f.endswith(".ogg"):
+                errs += check_ogg(p)
+    font = os.path.join(data, "font", "dejavu.xml")
+    if os.path.isfile(font):
+        errs += check_font(font)
+    return errs

@@ -98,11 +98,12 @@ def sell_icon():
 
 def make_buttons(sprites):
     single = trim(first_frame(sprites["sprite/turret_single.xml"]))
+    single = single.crop((0, 0, single.width, min(single.height, 72)))
     aoe = trim(first_frame(sprites["sprite/turret_aoe.xml"]))
     mine = trim(first_frame(sprites["sprite/turret_mine.xml"]))
     farm = trim(first_frame(sprites["sprite/turret_farm.xml"], 6))
     out = {
-        "sprite/gui_btn_tsingle.xml": ("gui_btn_tsingle", button(single, "Q", (8, 8, 80, 82))),
+        "sprite/gui_btn_tsingle.xml": ("gui_btn_tsingle", button(single, "Q", (10, 8, 82, 82))),
         "sprite/gui_btn_taoe.xml": ("gui_btn_taoe", button(aoe, "W", (8, 24, 84, 80))),
         "sprite/gui_btn_tmine.xml": ("gui_btn_tmine", button(mine, "E", (8, 24, 84, 80))),
         "sprite/gui_btn_ttulben.xml": ("gui_btn_ttulben", button(farm, "R", (8, 18, 84, 80))),

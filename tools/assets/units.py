@@ -191,49 +191,58 @@ DIRS = [("right", 0), ("right-up", 45), ("up", 90), ("left-up", 135), ("left", 1
 
 
 def make_projectile():
+    """A red spirit bolt: a hot core with a tapering tail behind it, drawn
+    for each of the eight screen directions. Its picture floats 12 pixels
+    above the projectile's position, at the height of a unit's body."""
     W = H = 24
     dirs = []
     for name, deg in DIRS:
         a = math.radians(deg)
         ux, uy = math.cos(a), -math.sin(a)
+        nx, ny = -uy, ux
         frames = []
         for k in range(3):
             c = Canvas(W, H)
-            cx, cy = 12 + ux * 2, 12 + uy * 2
-            for i in range(5):
-                d = 2.5 + i * 2.0
-                c.circle(cx - ux * d + (k - 1) * 0.3 * uy, cy - uy * d - (k - 1) * 0.3 * ux, 2.6 - i * 0.4,
-                         fill=rgba(PAL["red_glow"], 0.55 - i * 0.1))
-            c.glow(cx, cy, 7 + k * 0.6, rgba(PAL["red_glow"], 0.7), 0.9)
-            tip = (cx + ux * 4.5, cy + uy * 4.5)
-            back = (cx - ux * 3.5, cy - uy * 3.5)
-            nx, ny = -uy * 2.3, ux * 2.3
-            c.poly([tip, (cx + nx, cy + ny), back, (cx - nx, cy - ny)], fill=[PAL["bone"], PAL["bone_dark"]], outline=PAL["blood_dark"],
-                   ow=0.7)
-            c.circle(cx, cy, 1.3, fill=lighten(PAL["red_glow"], 0.5))
+            cx, cy = 12 + ux * 3.5, 12 + uy * 3.5
+            wob = (k - 1) * 0.6
+            tail = [(cx + nx * 3.2, cy + ny * 3.2),
+                    (cx - ux * 7 + nx * (2.0 + wob), cy - uy * 7 + ny * (2.0 + wob)),
+                    (cx - ux * 13 + nx * wob, cy - uy * 13 + ny * wob),
+                    (cx - ux * 7 - nx * (2.0 - wob), cy - uy * 7 - ny * (2.0 - wob)),
+                    (cx - nx * 3.2, cy - ny * 3.2)]
+            c.glow(cx - ux * 2, cy - uy * 2, 10, rgba(PAL["red"], 0.45))
+            c.poly(tail, fill=rgba(PAL["red"], 0.75), blur=0.4)
+            inner = [(cx + nx * 1.8, cy + ny * 1.8), (cx - ux * 8 + nx * wob * 0.5, cy - uy * 8 + ny * wob * 0.5),
+                     (cx - nx * 1.8, cy - ny * 1.8)]
+            c.poly(inner, fill=rgba(PAL["ember"], 0.85), blur=0.3)
+            c.glow(cx, cy, 6 + 0.5 * k, rgba(PAL["red_glow"], 0.9))
+            c.circle(cx, cy, 3.0, fill=[PAL["white"], PAL["ember"]], grad="rad", outline=rgba(PAL["red"], 0.9), ow=0.7)
             frames.append(Frame(c.finish(), 12, 24))
         dirs.append(Direction(name, frames, 12, 0))
     return Sprite("projectile", [Animation("flying", dirs)])
 
 
 def make_collectible():
+    """A soul: a small pale wisp with a curling tail; anchored under its
+    tail, so that it hovers just above the ground where the enemy fell."""
     W, H = 20, 30
     frames = []
     for k in range(4):
         t = k / 4.0
         c = Canvas(W, H)
         b = math.sin(t * 2 * math.pi) * 1.0
-        c.ellipse(10, 28.5, 4.5, 1.3, fill=rgba(PAL["soul_dark"], 0.35), blur=0.6)
-        c.glow(10, 13 + b, 10, rgba(PAL["soul"], 0.55), 0.8 + 0.2 * math.sin(t * 6.28))
         w = math.sin(t * 2 * math.pi)
-        tail = [(4.2, 14 + b), (5 + w * 0.5, 20 + b), (8 - w, 25 + b), (10 + w * 1.5, 28 + b * 0.5), (12 - w * 0.5, 23 + b),
-                (15.5, 18 + b), (15.8, 14 + b)]
-        c.poly(tail, fill=[PAL["soul_light"], PAL["soul_dark"]], outline=rgba(PAL["soul_dark"]), ow=0.6)
-        c.circle(10, 12.5 + b, 6, fill=[PAL["soul_light"], PAL["soul"]], outline=rgba(PAL["soul_dark"]), ow=0.6, grad="rad")
-        c.poly(tail[1:-1], fill=rgba(PAL["soul"], 0.6))
-        c.ellipse(8, 12 + b, 1.0, 1.5, fill=(30, 44, 80))
-        c.ellipse(12.2, 12 + b, 1.0, 1.5, fill=(30, 44, 80))
-        c.circle(7.6, 9.6 + b, 1.2, fill=rgba(PAL["white"], 0.8))
+        c.ellipse(10, 28.5, 4.5, 1.3, fill=rgba(PAL["soul_dark"], 0.35), blur=0.6)
+        c.glow(10, 12 + b, 10, rgba(PAL["soul"], 0.6), 0.8 + 0.2 * math.sin(t * 6.28))
+        tail = [(4.5, 12 + b), (5.0 + w * 0.6, 18 + b), (8.0 + w, 22.5 + b), (12.5 + w * 1.6, 26 + b * 0.6),
+                (11.0 + w * 0.6, 21 + b), (15.5, 15 + b), (15.6, 12 + b)]
+        c.poly(tail, fill=[PAL["soul_light"], PAL["soul_dark"]], outline=rgba(PAL["soul_dark"], 0.8), ow=0.6, blur=0.2)
+        c.circle(10, 11.5 + b, 5.8, fill=[PAL["soul_light"], PAL["soul"]], outline=rgba(PAL["soul_dark"], 0.8), ow=0.6,
+                 grad="rad")
+        c.poly(tail[1:-1], fill=rgba(PAL["soul"], 0.5), blur=0.3)
+        c.ellipse(8.0, 11.5 + b, 1.0, 1.5, fill=(30, 44, 80))
+        c.ellipse(12.2, 11.5 + b, 1.0, 1.5, fill=(30, 44, 80))
+        c.circle(7.4, 8.8 + b, 1.3, fill=rgba(PAL["white"], 0.85))
         frames.append(c.finish())
     return Sprite("collectible", [anim("idle", frames, fps=6, ox=10, oy=28)])
 
