@@ -359,18 +359,20 @@ def make_turret_aoe():
             x1, y1 = CX + 31 * math.cos(a + 0.12), CY + 15 * math.sin(a + 0.12)
             c.line([(x0, y0), ((x0 + x1) / 2 + 1, (y0 + y1) / 2), (x1, y1)], 0.8, fill=rgba(PAL["blood_dark"], 0.7))
         pulse = 0.5 + 0.5 * math.sin(t * 6.28)
-        c.ellipse(CX, CY, 25, 12.5, fill=[PAL["red"], PAL["blood_dark"]], outline=O, grad="rad", light_at=(0.35, 0.2))
-        c.ellipse(CX, CY + 1.2, 19, 8.8, fill=(30, 6, 10), outline=rgba(PAL["blood_dark"]), ow=0.8)
-        c.glow(CX, CY + 3, 16, rgba(PAL["red_glow"], 0.8), 0.5 + 0.4 * pulse, ry=6.5)
-        c.ellipse(CX, CY + 4, 10, 3.2, fill=rgba(PAL["red_glow"], 0.3 + 0.3 * pulse), blur=1.2)
+        c.ellipse(CX, CY, 25, 12.5, fill=[PAL["blood"], PAL["blood_dark"]], outline=O, grad="rad", light_at=(0.35, 0.2))
+        # looking down into the hole: dark at the far rim, glowing at the bottom
+        c.ellipse(CX, CY + 1.2, 19, 8.8, fill=[(12, 2, 6), (120, 14, 20)], grad="vert", outline=rgba(PAL["blood_dark"]),
+                  ow=0.8)
+        c.ellipse(CX, CY + 4.2, 11, 3.6, fill=rgba((255, 60, 36), 0.5 + 0.4 * pulse), blur=1.4)
+        c.ellipse(CX, CY + 4.6, 5, 1.6, fill=rgba((255, 190, 120), 0.35 + 0.5 * pulse), blur=0.8)
         # lip highlights
         c.curve([(CX - 22, CY - 2), (CX - 12, CY - 10.5), (CX + 4, CY - 11.5)], 1.0, fill=rgba(lighten(PAL["red"], 0.4), 0.8))
         # rising red mist
         for i in range(3):
             p = ((t + i / 3.0) % 1.0)
-            mx = CX + (i - 1) * 8 + math.sin(p * 6 + i) * 2
-            my = CY - 2 - p * 34
-            c.circle(mx, my, 2.5 + 3 * p, fill=rgba(PAL["red_glow"], 0.45 * (1 - p)), blur=0.8)
+            mx = CX + (i - 1) * 7 + math.sin(p * 6 + i) * 2.5
+            my = CY + 2 - p * 36
+            c.ellipse(mx, my, 2.0 + 2.5 * p, 3.0 + 3.5 * p, fill=rgba((255, 70, 56), 0.6 * (1 - p) ** 1.5), blur=1.0)
         frames.append(c.finish())
     return Sprite("turret_aoe", [anim("idle", frames, fps=8, ox=CX, oy=CY, points=[("from", CX, CY)])])
 
@@ -419,7 +421,8 @@ def make_turret_mine():
         c = Canvas(W, H)
         ground(c)
         pulse = 0.7 + 0.3 * math.sin(t * 6.28)
-        pts = pentagram(c, CX, CY, RX, RY, lighten(PAL["red_glow"], 0.15 * pulse), 1.4, (PAL["red_glow"], pulse))
+        pentagram(c, CX, CY, RX, RY, (214, 34, 34), 1.8, (PAL["red_glow"], pulse))
+        pentagram(c, CX, CY, RX, RY, lighten(PAL["red_glow"], 0.2 + 0.2 * pulse), 0.6)
         for i, (px, py) in enumerate(sorted(ellipse_points(CX, CY, RX + 1, RY + 1, 5, -math.pi / 2), key=lambda p: p[1])):
             candle(c, px, py + 1, 1.0, t, i)
         armed.append(c.finish())

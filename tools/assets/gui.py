@@ -54,9 +54,14 @@ def fit(icon, w, h):
     return icon.convert("RGBa").resize(size, Image.LANCZOS).convert("RGBA")
 
 
-def button(icon, letter, box=(8, 8, 84, 82)):
+def button(icon, letter, box=(8, 8, 84, 82), tag=True):
+    """tag: a plate in the top right corner under the cost label, which the
+    play state right-aligns at the top of the button."""
     c = Canvas(BUTTON_W, BUTTON_H)
     panel(c, BUTTON_W, BUTTON_H)
+    if tag:
+        rounded(c, 80, 1.5, BUTTON_W - 1.5, 22, 5, fill=[PAL["ui_mid"], darken(PAL["ui_dark"], 0.3)], grad="vert",
+                outline=rgba(PAL["ui_edge"]), ow=1.0)
     img = c.finish()
     if icon is not None:
         x0, y0, x1, y1 = box
@@ -103,12 +108,12 @@ def make_buttons(sprites):
     mine = trim(first_frame(sprites["sprite/turret_mine.xml"]))
     farm = trim(first_frame(sprites["sprite/turret_farm.xml"], 6))
     out = {
-        "sprite/gui_btn_tsingle.xml": ("gui_btn_tsingle", button(single, "Q", (10, 8, 82, 82))),
+        "sprite/gui_btn_tsingle.xml": ("gui_btn_tsingle", button(single, "Q", (8, 8, 78, 82))),
         "sprite/gui_btn_taoe.xml": ("gui_btn_taoe", button(aoe, "W", (8, 24, 84, 80))),
         "sprite/gui_btn_tmine.xml": ("gui_btn_tmine", button(mine, "E", (8, 24, 84, 80))),
         "sprite/gui_btn_ttulben.xml": ("gui_btn_ttulben", button(farm, "R", (8, 18, 84, 80))),
-        "sprite/gui_btn_upgrade.xml": ("gui_btn_upgrade", button(upgrade_icon(), "A", (14, 10, 84, 80))),
-        "sprite/gui_btn_sell.xml": ("gui_btn_sell", button(sell_icon(), "C", (14, 10, 84, 80))),
+        "sprite/gui_btn_upgrade.xml": ("gui_btn_upgrade", button(upgrade_icon(), "A", (14, 10, 84, 80), tag=False)),
+        "sprite/gui_btn_sell.xml": ("gui_btn_sell", button(sell_icon(), "C", (14, 10, 84, 80), tag=False)),
     }
     return {k: Sprite(n, [anim("idle", [img], fps=0, ox=0, oy=0)]) for k, (n, img) in out.items()}
 

@@ -155,18 +155,24 @@ def acolyte(c, sway=0.0, bob=0.0, raise_=0.0, t=0.0):
     c.circle(21.2, 13.2 + y, 0.7, fill=PAL["gold_light"])
     c.circle(23.1, 13.2 + y, 0.6, fill=PAL["gold_light"])
     if raise_ <= 0:
-        # arm with a swinging lantern
-        lx = 26 + math.sin(t * 6.28) * 1.2
-        c.line([(20, 21 + y), (25, 27 + y)], 2.6, fill=robe, outline=O, ow=0.7)
-        c.line([(25.5, 27.5 + y), (lx, 31.5 + y)], 0.5, fill=O, caps=False)
-        c.glow(lx, 34 + y, 7, rgba(PAL["green_glow"], 0.5), 0.8)
-        c.rect(lx - 1.8, 31.5 + y, lx + 1.8, 36 + y, fill=[(200, 255, 190), PAL["green_glow"]], outline=O, ow=0.6)
+        # arm holding a lantern of green soul light
+        lx = 26.5 + math.sin(t * 6.28) * 1.2
+        c.line([(20, 21 + y), (25, 26.5 + y)], 2.8, fill=robe, outline=O, ow=0.7)
+        c.circle(25.3, 27 + y, 1.3, fill=PAL["skin"], outline=O, ow=0.5)
+        c.line([(25.3, 28 + y), (lx, 30.5 + y)], 0.6, fill=O, caps=False)
+        c.glow(lx, 34 + y, 9, rgba(PAL["green_glow"], 0.55), 0.9)
+        c.poly([(lx - 2.6, 31 + y), (lx + 2.6, 31 + y), (lx + 1.8, 37.5 + y), (lx - 1.8, 37.5 + y)],
+               fill=[(220, 255, 210), PAL["green_glow"]], outline=O, ow=0.6)
+        c.rect(lx - 2.8, 30 + y, lx + 2.8, 31.2 + y, fill=PAL["steel_dark"], outline=O, ow=0.4)
     else:
-        for s in (-1, 1):
-            hx, hy = 17 + s * 9 * raise_, 8 - 6 * raise_ + y
-            c.line([(17 + s * 3, 21 + y), (hx, hy)], 2.6, fill=robe, outline=O, ow=0.7)
-            c.circle(hx, hy - 1, 1.4, fill=PAL["skin"], outline=O, ow=0.5)
-            c.glow(hx, hy - 1, 5, rgba(PAL["green_glow"], 0.6), raise_)
+        # both hands raise the delivered soul's light above the hood
+        oy = 5 - 3 * raise_ + y
+        c.glow(17, oy, 8 + 5 * raise_, rgba(PAL["green_glow"], 0.6), 0.6 + 0.4 * raise_)
+        for sx in (-1, 1):
+            c.line([(17 + sx * 4.5, 20 + y), (17 + sx * 3.0, oy + 3.5)], 2.6, fill=robe, outline=O, ow=0.7)
+            c.circle(17 + sx * 2.6, oy + 3, 1.3, fill=PAL["skin"], outline=O, ow=0.5)
+        c.circle(17, oy, 2.6 + raise_, fill=[(235, 255, 225), PAL["green_glow"]], grad="rad", outline=rgba(PAL["leaf_dark"]),
+                 ow=0.5)
 
 
 def make_acolyte():
