@@ -140,9 +140,9 @@ def make_loading():
 
 def make_icon():
     c = Canvas(64, 64)
-    c.circle(32, 32, 30, fill=[PAL["night_light"], PAL["night"]], outline=PAL["gold_dark"], ow=2.5, grad="rad")
-    c.glow(32, 26, 22, rgba(PAL["petal_pink"], 0.35))
-    tulip(c, 32, 56, PAL["petal_pink"], 6.0, 1.0, 22)
+    c.circle(32, 32, 28.5, fill=[PAL["night_light"], PAL["night"]], outline=PAL["gold_dark"], ow=2.0, grad="rad")
+    c.glow(32, 28, 22, rgba(PAL["petal_pink"], 0.35))
+    tulip(c, 32, 54, PAL["petal_pink"], 4.6, 1.0, 19)
     return c.finish()
 
 
