@@ -30,16 +30,19 @@ def base_pattern():
     return v.point(lambda p: int((p - lo) * 255 / max(1, hi - lo)))
 
 
-def blades(seed=21, count=150):
+def tufts(seed=21, count=80):
+    """Little tufts of grass: a few short blades fanning out from one root."""
     rnd = random.Random(seed)
     out = []
     for _ in range(count):
         x, y = rnd.uniform(0, T), rnd.uniform(0, T)
-        ln = rnd.uniform(2.5, 5.5)
-        ang = rnd.uniform(-0.9, 0.9) - math.pi / 2
-        bend = rnd.uniform(-1.2, 1.2)
-        light = rnd.random() < 0.6
-        out.append((x, y, ln, ang, bend, light))
+        main = rnd.uniform(0, 2 * math.pi)
+        blades = []
+        for _ in range(rnd.randint(3, 5)):
+            a = main + rnd.uniform(-0.9, 0.9)
+            ln = rnd.uniform(2.2, 4.2)
+            blades.append((a, ln))
+        out.append((x, y, blades, rnd.random() < 0.65))
     return out
 
 
@@ -53,18 +56,19 @@ def make_tile(tone):
     ground = colourise(base_pattern(), p["dark"], p["light"]).convert("RGBA")
     c = Canvas(T, T)
     c.img.paste(ground.resize((T * c.ss, T * c.ss), Image.BICUBIC), (0, 0))
-    for x, y, ln, ang, bend, light in blades():
+    for x, y, blades, light in tufts():
         col = rgba(p["blade"] if light else p["blade_dark"], 0.75)
+        shade = rgba(p["blade_dark"], 0.45)
         for dx in (-T, 0, T):
             for dy in (-T, 0, T):
                 x0, y0 = x + dx, y + dy
-                if not (-8 < x0 < T + 8 and -8 < y0 < T + 8):
+                if not (-6 < x0 < T + 6 and -6 < y0 < T + 6):
                     continue
-                x1 = x0 + math.cos(ang) * ln * 0.5 + bend
-                y1 = y0 + math.sin(ang) * ln * 0.5
-                x2 = x0 + math.cos(ang) * ln + bend * 1.5
-                y2 = y0 + math.sin(ang) * ln
-                c.line([(x0, y0), (x1, y1), (x2, y2)], 0.9, fill=col)
+                for a, ln in blades:
+                    x1, y1 = x0 + math.cos(a) * ln, y0 + math.sin(a) * ln
+                    if light:
+                        c.line([(x0 + 0.5, y0 + 0.5), (x1 + 0.5, y1 + 0.5)], 0.7, fill=shade)
+                    c.line([(x0, y0), (x1, y1)], 0.7, fill=col)
     for x, y, r in specks():
         for dx in (-T, 0, T):
             for dy in (-T, 0, T):
