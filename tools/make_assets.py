@@ -1,26 +1,30 @@
 #!/usr/bin/python3
 """Generates the game's own asset set into data/.
 
-Notes:
-- Run tools/make_assets.sh (installs python3-pil, vorbis-tools and
-  fonts-dejavu-core when missing, then runs this script with /usr/bin/python3).
-  `tools/make_assets.py [data-dir]` writes into data/ of the repository by
-  default; shaders under data/shader/ are not touched.
-- Everything is drawn procedurally with Pillow at 4x and box-filtered down
-  (tools/assets/canvas.py); one palette, light from the upper left of the
-  screen. Each sprite's frames are packed into one PNG next to its XML
-  definition (tools/assets/spritefile.py); billboards are anchored at their
-  feet, flat things (hole, mine, tulben field, burrow) at their ground centre,
-  interface pictures at their top left corner.
-- The font "font/dejavu.xml" is DejaVu Sans from fonts-dejavu-core,
-  rasterised for the bytes 32-255 of Windows-1250 (tools/assets/font.py).
-- Sounds are synthesised in Python, written as WAV and encoded with oggenc
-  using a fixed serial number per file (tools/assets/sounds.py).
-- The output is deterministic: running the script twice gives the same bytes
-  (seeded random numbers only, no time stamps). It finishes with a check that
-  every XML file is well-formed and every frame lies inside its picture.
-- tools/make_contact_sheet.py renders all sprites, a 7x7 board and a small
-  scene into build/ for a visual check.
+Usage: tools/make_assets.sh [data-dir] (installs python3-pil, vorbis-tools and
+fonts-dejavu-core when missing, then runs this script with /usr/bin/python3).
+The default target is data/ of the repository; data/shader/ is never touched.
+Running it twice gives the same bytes: only seeded random numbers, no time
+stamps, fixed Ogg serial numbers. It ends with a check that every file the
+game names exists, every XML is well-formed, every frame lies inside its
+picture, PNGs are 8-bit non-interlaced and sounds are 44.1 kHz Vorbis.
+tools/make_contact_sheet.py then renders every sprite, a 7x7 board and a
+scene as the play camera sees it into build/ for a look.
+
+How it is made (tools/assets/):
+- canvas.py: everything is drawn procedurally with Pillow at 4x and
+  box-filtered down with premultiplied alpha; one palette (PAL), light from
+  the upper left of the screen, shadows to the lower right, dark outlines.
+- spritefile.py: the frames of a sprite are packed into one PNG next to its
+  XML definition, 2 px apart; shader "/shader/default_image.glsl".
+  Billboards are anchored at their feet, flat things (red hole, pentagram,
+  tulben field, burrow) at their ground centre; buildings are cut to their
+  visible pixels. Interface pictures are anchored at their top left corner.
+- tiles.py: three 64x64 ground tiles sharing one seamless pattern.
+- buildings.py, units.py, gui.py, pictures.py: the sprites and pictures;
+  font.py: DejaVu Sans 15 px for the bytes 32-255 of Windows-1250, line
+  height 20; sounds.py: click, error and the music box's fourteen notes,
+  synthesised and encoded with oggenc.
 """
 import os
 import sys
@@ -48,10 +52,10 @@ EXPECTED = [
 ] + ["sounds/note_%s%s.ogg" % (n, alt) for n in ("1c", "1d", "1e", "1f", "1g", "2a", "2b") for alt in ("", "_c")]
 
 
-def write_sprites(data, sprites):
+def write_sprites(data, sprites, trim=False):
     for xml_path, sprite in sprites.items():
         png = os.path.splitext(os.path.basename(xml_path))[0] + ".png"
-        write_sprite(sprite, xml_path, png, data)
+        write_sprite(sprite, xml_path, png, data, trim=trim)
         print("  %s" % xml_path)
 
 
@@ -64,9 +68,12 @@ def main():
         save_png(img, os.path.join(data, path))
         print("  %s" % path)
     made = buildings.make_buildings()
-    write_sprites(data, made)
-    write_sprites(data, units.make_units())
+    # the interface pictures reuse the buildings' first frames as icons
     write_sprites(data, gui.make_gui(made))
+    # buildings are cut to their visible pixels; units keep one frame size,
+    # because their health bar is as wide as the frame
+    write_sprites(data, made, trim=True)
+    write_sprites(data, units.make_units())
     write_sprite(font.make_font(), "font/dejavu.xml", "dejavu.png", data, sheet_width=256)
     print("  font/dejavu.xml")
     sounds.write_sounds(data)

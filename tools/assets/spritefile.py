@@ -83,10 +83,26 @@ def save_png(img, path):
     img.save(path, "PNG", optimize=True)
 
 
-def write_sprite(sprite, xml_path, png_name, data_dir, sheet_width=SHEET_WIDTH):
+def trimmed(frame):
+    """The frame cut down to its visible pixels, with its anchor and points
+    moved along, so that billboards cover no more of the scene than they
+    show."""
+    box = frame.img.getchannel("A").getbbox()
+    if box is None:
+        box = (0, 0, 1, 1)
+    x0, y0 = box[0], box[1]
+    return Frame(frame.img.crop(box), frame.ox - x0, frame.oy - y0,
+                 [(n, x - x0, y - y0) for n, x, y in frame.points])
+
+
+def write_sprite(sprite, xml_path, png_name, data_dir, sheet_width=SHEET_WIDTH, trim=False):
     """Packs the sprite's frames into data_dir/<xml dir>/png_name and writes the
     definition file data_dir/xml_path; the picture is named relative to the
-    definition file."""
+    definition file. trim cuts every frame to its visible pixels."""
+    if trim:
+        for a in sprite.animations:
+            for d in a.directions:
+                d.frames = [trimmed(f) for f in d.frames]
     frames = [f for a in sprite.animations for d in a.directions for f in d.frames]
     sheet, rects = pack([f.img for f in frames], sheet_width)
     xml_dir = os.path.dirname(xml_path)
