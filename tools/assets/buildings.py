@@ -210,6 +210,19 @@ def tower(c, x, gy, t):
     c.line([pts[i * 2 % 5] for i in range(6)], 0.5, fill=PAL["gold_light"], caps=False)
 
 
+def shed(c, x, gy):
+    """A small lean-to shed of planks."""
+    c.shadow(x + 5, gy + 1, 16, 4, 0.35)
+    wood = [PAL["wood_light"], PAL["wood_dark"]]
+    c.rect(x - 12, gy - 17, x + 10, gy, fill=wood, outline=O)
+    for k in range(1, 5):
+        c.line([(x - 12 + k * 4.4, gy - 16), (x - 12 + k * 4.4, gy - 0.5)], 0.5, fill=rgba(O, 0.5), caps=False)
+    c.rect(x - 3, gy - 12, x + 4, gy - 0.5, fill=PAL["wood_dark"], outline=O, ow=0.7)
+    c.poly([(x - 15, gy - 15), (x + 13, gy - 24), (x + 13, gy - 19), (x - 15, gy - 11)], fill=[PAL["thatch_light"], PAL["thatch_dark"]],
+           outline=O, ow=0.9)
+    c.line([(x + 6, gy - 4), (x + 8, gy - 13)], 1.0, fill=PAL["steel_dark"], outline=O, ow=0.5)
+
+
 def lantern(c, x, y, t, phase):
     f = 0.8 + 0.2 * math.sin(t * 6.28 * 2 + phase)
     c.glow(x, y, 7, rgba(PAL["ember"], 0.6), f)
@@ -239,9 +252,9 @@ def make_base():
                 cottage(c, cx + 2, GY, 1.0, t)
                 woodpile(c, cx + 38, GY + 4)
             elif level == 4:
-                fence(c, cx - 50, cx - 26, GY + 6, 0.5)
-                cottage(c, cx + 4, GY, 1.08, t)
-                flower_pot(c, cx - 34, GY + 4, PAL["petal_pink"], t)
+                shed(c, cx - 40, GY - 2)
+                cottage(c, cx + 6, GY, 1.06, t)
+                flower_pot(c, cx - 22, GY + 6, PAL["petal_pink"], t)
                 woodpile(c, cx + 42, GY + 5)
             else:
                 tower(c, cx - 38, GY - 2, t)
@@ -532,7 +545,10 @@ def make_turret_farm():
 
 
 # ------------------------------------------------------------------- burrow
-def burrow(c, cx, cy, t, eyes):
+FUR_EAR = [PAL["fur_light"], PAL["fur_dark"]]
+
+
+def burrow(c, cx, cy, t, eyes, ears=0.0):
     c.ellipse(cx + 2, cy + 2, 30, 14, fill=rgba(PAL["shadow"], 0.3), blur=1.5)
     rnd = random.Random(5)
     for i in range(9):
@@ -547,6 +563,12 @@ def burrow(c, cx, cy, t, eyes):
     for (gx, gy) in ((-20, -3), (19, -5), (-9, 9), (14, 8)):
         for j in range(3):
             c.line([(cx + gx + j, cy + gy), (cx + gx + j * 1.6 - 1, cy + gy - 3.5 - j % 2)], 0.7, fill=PAL["leaf"])
+    if ears > 0:
+        for side in (-1, 1):
+            bx = cx + 1 + side * 3.0
+            c.poly([(bx - 1.6, cy + 3), (bx - 1.2 + side * 0.8, cy + 3 - 7 * ears), (bx + 0.6 + side * 1.2, cy + 3 - 7.5 * ears),
+                    (bx + 1.6, cy + 3)], fill=FUR_EAR, outline=O, ow=0.6)
+        c.ellipse(cx + 1, cy + 4.2, 12.5, 2.6, fill=(14, 8, 8))
     if eyes > 0:
         for side in (-1, 1):
             ex, ey = cx + 1 + side * 4.2, cy + 2.2
@@ -586,10 +608,11 @@ def tape_scene(c, cx, cy, t, front):
 def make_turret_spawner():
     W, H, CX, CY = 92, 64, 46, 40
     idle, spread = [], []
-    eyes = [0.0, 0.0, 1.0, 1.0, 0.3, 0.0]
-    for k in range(6):
+    eyes = [0.0, 0.0, 1.0, 1.0, 0.3, 0.0, 0.0, 0.0]
+    ears = [0.0, 0.0, 0.0, 0.0, 0.0, 0.6, 1.0, 0.5]
+    for k in range(8):
         c = Canvas(W, H)
-        burrow(c, CX, CY, k / 6.0, eyes[k])
+        burrow(c, CX, CY, k / 8.0, eyes[k], ears[k])
         idle.append(c.finish())
     for k in range(4):
         t = k / 4.0
