@@ -1,0 +1,1 @@
+"""Asset generator modules for Tulbenki (see tools/make_assets.py)."""
