@@ -4,6 +4,7 @@
 #include "engine/math/orientation.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
+#include "support/pngwriter.h"
 #include "support/tempdir.h"
 
 #include <unistd.h>
@@ -315,6 +316,14 @@ TEST_F(RenderTest, ADeletedFrameBufferTextureIsForgottenByTheCache)
     render->forgetTexture(id);
 }
 
+std::vector<uint8_t> redPixels(int count)
+{
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < count; ++i)
+        pixels.insert(pixels.end(), { 255, 0, 0, 255 });
+    return pixels;
+}
+
 TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureWhenThereIsOne)
 {
     // A working directory with the shaders but without image/loading.png.
@@ -341,14 +350,20 @@ TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureWhenThereIsO
         EXPECT_FALSE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
     }
 
+    // Now with a loading picture of our own: 512 x 128, all red.
+    dir.write("image/loading.png",
+        PngWriter::encode(512, 128, PngWriter::RGBA, redPixels(512 * 128)));
     render->free();
+    ASSERT_EQ(0, chdir(dir.path().c_str()));
     LogCapture cap(15);
-    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
+    const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
+    EXPECT_EQ(0, chdir(here));
+    ASSERT_TRUE(started);
     EXPECT_TRUE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    // Centred at the top of the window at its own size (512 x 128): inside
-    // its panel, not the black of the cleared window.
+    // Centred at the top of the window at its own size: inside it red, beside
+    // and below it the black of the cleared window.
     const int left = (render->getWidth() - 512) / 2;
-    EXPECT_NE(0, windowPixel(left + 20, 20).r);
+    EXPECT_EQ(255, windowPixel(left + 20, 20).r);
     EXPECT_EQ(0, windowPixel(left - 4, 20).r);
     EXPECT_EQ(0, windowPixel(left + 20, 140).r);
 }
