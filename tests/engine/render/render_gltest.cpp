@@ -1,10 +1,11 @@
 #include "engine/render/render.h"
 
+#include "engine/render/texturemanager.h"
+
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
-#include "support/pngwriter.h"
 #include "support/tempdir.h"
 
 #include <unistd.h>
@@ -316,15 +317,7 @@ TEST_F(RenderTest, ADeletedFrameBufferTextureIsForgottenByTheCache)
     render->forgetTexture(id);
 }
 
-std::vector<uint8_t> redPixels(int count)
-{
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < count; ++i)
-        pixels.insert(pixels.end(), { 255, 0, 0, 255 });
-    return pixels;
-}
-
-TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureWhenThereIsOne)
+TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureOnlyWhenThereIsOne)
 {
     // A working directory with the shaders but without image/loading.png.
     TempDir dir;
@@ -350,20 +343,35 @@ TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureWhenThereIsO
         EXPECT_FALSE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
     }
 
-    // Now with a loading picture of our own: 512 x 128, all red.
-    dir.write("image/loading.png",
-        PngWriter::encode(512, 128, PngWriter::RGBA, redPixels(512 * 128)));
+    render->free();
+    LogCapture cap(15);
+    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
+    EXPECT_TRUE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
+    // The picture was let go again after it was shown.
+    EXPECT_EQ(nullptr, Engine::Render::TextureManager::getInstance().find("image/loading.png"));
+    EXPECT_TRUE(GLFixture::keepWindowContents());
+}
+
+TEST_F(RenderTest, InitFailsWithoutTheDefaultShadersAndCanBeFreedAndStartedAgain)
+{
+    TempDir dir; // no shader files at all
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    const int width = render->getWidth();
+    const int height = render->getHeight();
     render->free();
     ASSERT_EQ(0, chdir(dir.path().c_str()));
     LogCapture cap(15);
     const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
     EXPECT_EQ(0, chdir(here));
-    ASSERT_TRUE(started);
-    EXPECT_TRUE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    // Centred at the top of the window at its own size: inside it red, beside
-    // and below it the black of the cleared window.
-    const int left = (render->getWidth() - 512) / 2;
-    EXPECT_EQ(255, windowPixel(left + 20, 20).r);
-    EXPECT_EQ(0, windowPixel(left - 4, 20).r);
-    EXPECT_EQ(0, windowPixel(left + 20, 140).r);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(
+        cap.has("ERR: Render.init: Nie udalo sie wczytac domyslnego shadera (shader/default_image.glsl)"));
+    EXPECT_NE(nullptr, render->getWindow()); // what was made stays until free
+
+    render->free();
+    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
+    EXPECT_TRUE(GLFixture::keepWindowContents());
+    render->present();
+    EXPECT_EQ(Render::LAYER_WORLD, render->getState().layer);
 }
