@@ -1,0 +1,7 @@
+#include "engine/core/refcounted.h"
+
+namespace Engine::Core {
+
+RefCounted::~RefCounted() = default;
+
+} // namespace Engine::Core
