@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 
 namespace PngWriter {
 
@@ -72,15 +71,6 @@ std::string encode(int width, int height, ColorType type, const std::vector<uint
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", "");
     return out;
-}
-
-bool writeFile(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
 }
 
 } // namespace PngWriter

@@ -15,7 +15,4 @@ enum ColorType { GREY = 0, RGB = 2, GREY_ALPHA = 4, RGBA = 6 };
 // holds the rows top to bottom, channels per pixel as the type says.
 std::string encode(int width, int height, ColorType type, const std::vector<uint8_t>& pixels);
 
-// Writes the bytes to the path; false when the file could not be written.
-bool writeFile(const std::string& path, const std::string& bytes);
-
 } // namespace PngWriter
