@@ -10,6 +10,7 @@
 
 #include <GL/glu.h>
 
+#include <cstring>
 #include <vector>
 
 namespace Engine::Render {
@@ -118,8 +119,17 @@ bool Model::load(const std::string& path)
             LOG_HERE, "Model.load: Blad: %s", reinterpret_cast<const char*>(gluErrorString(glGetError())));
         return false;
     }
+    // The material, zeros up to the next offset a uniform block may be
+    // bound at (at least 64: a block's size may be rounded up to whole
+    // vec4), then the zero light.
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    GLintptr step = alignment > 0 ? alignment : 256;
+    unlitOffset = (64 + step - 1) / step * step;
+    std::vector<char> bytes(static_cast<size_t>(unlitOffset) + LIGHT_SIZE, 0);
+    std::memcpy(bytes.data(), &material, Material::SIZE);
     glBindBuffer(GL_UNIFORM_BUFFER, materialBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, Material::SIZE, &material, GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_DYNAMIC_DRAW);
 
     setTexture(shader, "u_texture", diffuseTexture);
     setTexture(shader, "u_normal", normalTexture);

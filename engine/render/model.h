@@ -11,6 +11,9 @@
 // diffuse texture is drawn with "shader/default_model_no-texture.glsl", one
 // without a shader of its own with "shader/default_model.glsl"; the diffuse
 // texture reaches the shader as "u_texture", the normal map as "u_normal".
+// The material buffer also holds, at getUnlitOffset(), a zero "Light" block
+// that Render::drawModel binds while no light is on, so a model shader
+// never reads a stale or missing light.
 // Render::drawModel draws it. Every failure writes its log lines and makes
 // load() return false. Not copyable; owns its GL buffers, which it deletes
 // when destroyed. Needs a current GL context, the resource layer and the
@@ -35,6 +38,8 @@ class Model {
 public:
     static constexpr const char* DEFAULT_SHADER = "shader/default_model.glsl";
     static constexpr const char* UNTEXTURED_SHADER = "shader/default_model_no-texture.glsl";
+    // The "Light" block: direction and colour, two vec4.
+    static constexpr int LIGHT_SIZE = 32;
 
     Model();
     ~Model();
@@ -59,6 +64,7 @@ public:
     VertexBuffer& getVertexBuffer() { return vertexBuffer; }
     ShaderBinding& getShader() { return shader; }
     GLuint getMaterialBuffer() const { return materialBuffer; }
+    GLintptr getUnlitOffset() const { return unlitOffset; }
     const Material& getMaterial() const { return material; }
     const TexturePtr& getDiffuseTexture() const { return diffuseTexture; }
     const TexturePtr& getNormalTexture() const { return normalTexture; }
@@ -70,6 +76,7 @@ private:
     Material material;
     TexturePtr diffuseTexture;
     TexturePtr normalTexture;
+    GLintptr unlitOffset = 0;
     // The geometry lists, alive only while a model is being loaded.
     std::unique_ptr<ObjReader> geometry;
 };
