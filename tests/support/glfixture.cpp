@@ -1,11 +1,88 @@
 #include "support/glfixture.h"
 
 #include "engine/render/render.h"
+#include "engine/render/texturemanager.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+using Engine::Render::Render;
+
+namespace {
+
+// One channel of an X pixel, scaled to 8 bits.
+uint8_t channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
+// The window as the X server shows it: the software GL of the tests puts
+// every swapped frame there, and the front buffer cannot be read back
+// through GL. libX11 is already in the process (SDL loads it); it is asked
+// for by name so the tests need no link flags of their own.
+struct X11 {
+    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
+    using Sync = int (*)(Display*, Bool);
+    using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
+
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    GetImage getImage = library ? reinterpret_cast<GetImage>(dlsym(library, "XGetImage")) : nullptr;
+    Sync sync = library ? reinterpret_cast<Sync>(dlsym(library, "XSync")) : nullptr;
+    ChangeAttributes changeAttributes
+        = library ? reinterpret_cast<ChangeAttributes>(dlsym(library, "XChangeWindowAttributes")) : nullptr;
+
+    static X11& get()
+    {
+        static X11 x11;
+        return x11;
+    }
+    bool ready() const { return getImage && sync && changeAttributes; }
+};
+
+bool windowInfo(SDL_SysWMinfo* info)
+{
+    SDL_VERSION(&info->version);
+    SDL_Window* window = Render::getInstance()->getWindow();
+    return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+
+Rgba windowPixel(int x, int y)
+{
+    X11& x11 = X11::get();
+    Rgba pixel;
+    SDL_SysWMinfo info;
+    if (!x11.ready() || !windowInfo(&info)) {
+        ADD_FAILURE() << "the window cannot be read back";
+        return pixel;
+    }
+    x11.sync(info.info.x11.display, False);
+    XImage* image = x11.getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "XGetImage failed at " << x << ", " << y;
+        return pixel;
+    }
+    const unsigned long value = XGetPixel(image, 0, 0);
+    pixel.r = channel(value, image->red_mask);
+    pixel.g = channel(value, image->green_mask);
+    pixel.b = channel(value, image->blue_mask);
+    pixel.a = 255;
+    XDestroyImage(image);
+    return pixel;
+}
+
+} // namespace
 
 namespace {
 
@@ -19,17 +96,39 @@ bool bringUp()
         std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
         return false;
     }
-    // The size the game asks for, in a window: the tests read the buffers
-    // back and need no full screen.
-    if (!Engine::Render::Render::getInstance()->init(
-            1024, 768, "Tulbenki", "image/icon.png", Engine::Render::Render::FULLSCREEN_DESKTOP)) {
+    // A window of the screen's size: the frame buffers take the display
+    // mode's size, so window and buffers match pixel for pixel, as in the
+    // game's full screen. (Without a window manager, as under Xvfb, a
+    // full-screen request is never carried out and the window keeps the size
+    // asked for while SDL reports the desktop's.)
+    SDL_DisplayMode desktop {};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        std::fprintf(stderr, "GLFixture: display mode: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!Render::getInstance()->init(desktop.w, desktop.h, "Tulbenki", "image/icon.png", Render::WINDOWED)) {
         std::fprintf(stderr, "GLFixture: the renderer did not start (see the log above)\n");
         return false;
     }
+    if (!GLFixture::keepWindowContents())
+        std::fprintf(stderr, "GLFixture: the window will not be readable where other windows cover it\n");
     return true;
 }
 
 } // namespace
+
+bool GLFixture::keepWindowContents()
+{
+    X11& x11 = X11::get();
+    SDL_SysWMinfo info;
+    if (!x11.ready() || !windowInfo(&info))
+        return false;
+    XSetWindowAttributes attributes {};
+    attributes.backing_store = Always;
+    x11.changeAttributes(info.info.x11.display, info.info.x11.window, CWBackingStore, &attributes);
+    x11.sync(info.info.x11.display, False);
+    return true;
+}
 
 bool GLFixture::init()
 {
@@ -42,4 +141,32 @@ void GLTest::SetUp()
 {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(GLFixture::init()) << "no OpenGL context (DISPLAY=" << (display ? display : "") << ")";
+    Render::getInstance()->present();
+}
+
+Rgba readPixel(GLuint fbo, int height, int x, int y)
+{
+    if (fbo == 0)
+        return windowPixel(x, y);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    Rgba pixel;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return pixel;
+}
+
+Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pixels)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return Engine::Render::TextureManager::getInstance().get(id, w, h);
 }

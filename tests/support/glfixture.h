@@ -1,20 +1,60 @@
 // GLTest: the base fixture of every *_gltest.cpp suite.
 //
-// The first test of a process brings the GL environment up once (a window on
-// the display that test.sh starts, with an OpenGL context made current and
-// GLEW loaded) and keeps it until the process ends; every later test reuses
-// it. A test fails in SetUp when no context can be made (no DISPLAY, no GL).
+// The first test of a process starts the real renderer once, in a window of
+// the screen's size on the display that test.sh starts (Render::init with
+// the desktop's size, "Tulbenki", "image/icon.png", Render::WINDOWED), so the
+// window and both frame buffers have the same size, and keeps it until the
+// process ends. Every test then begins on a fresh frame
+// (Render::present): world layer, screen buffer cleared and current, default
+// image shader, white tint. A test fails in SetUp when the renderer cannot
+// start (no DISPLAY, no GL).
+//
+// Helpers for reading pictures back and making small textures.
 #pragma once
 
+#include "engine/render/texture.h"
+
+#include <GL/glew.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
 
 class GLFixture {
 public:
-    // Brings the environment up on the first call; true while it is up.
+    // Starts the renderer on the first call; true while it is up.
     static bool init();
+    // Asks the display to keep the renderer's window contents where other
+    // windows cover it (test processes run side by side on one display), so
+    // the window can be read back; done by init, and needed again after a
+    // test makes a new window.
+    static bool keepWindowContents();
 };
 
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override;
 };
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const Rgba& x, const Rgba& y)
+    {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    }
+    friend bool operator!=(const Rgba& x, const Rgba& y) { return !(x == y); }
+    friend std::ostream& operator<<(std::ostream& out, const Rgba& c)
+    {
+        return out << "rgba(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+    }
+};
+
+// The pixel (x, y) of a frame buffer, y counted from its top row. fbo 0 reads
+// the renderer's window as the display shows it after the last present
+// (alpha 255). Leaves the read binding as it found it.
+Rgba readPixel(GLuint fbo, int height, int x, int y);
+
+// A texture of w x h pixels given row by row from the top, as a TexturePtr
+// that owns the GL texture. Leaves the texture binding as it found it.
+Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pixels);
