@@ -119,8 +119,14 @@ GLenum upload(int width, int height, const Engine::Graphics::Bitmap& bitmap)
     PackedPixels pixels(bitmap);
     if (!pixels.ok() && width > 0 && height > 0)
         return GL_OUT_OF_MEMORY;
+    // Rows of width * 4 bytes are tightly packed at an alignment of 4.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
-    return glGetError();
+    const GLenum error = glGetError();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return error;
 }
 
 void deleteName(GLuint id)

@@ -1,6 +1,7 @@
 #include "engine/render/texturemanager.h"
 
 #include "engine/graphics/bitmapmanager.h"
+#include "engine/render/render.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
 #include "support/pngwriter.h"
@@ -76,27 +77,33 @@ std::set<GLuint> liveTextures()
 
 std::string idText(GLuint id) { return "[GLid: " + std::to_string(id) + "]"; }
 
-// Each test starts with a texture of its own bound, and every operation of
-// the manager must leave that binding as it found it.
+// Each test starts with a texture of its own bound on unit 0 (through the
+// renderer, so its cache agrees), and every operation of the manager must
+// leave that binding as it found it. Whatever a test makes is gone by its
+// end; the renderer keeps its own objects (the window icon) throughout.
 class TextureManagerTest : public GLTest {
 protected:
     void SetUp() override
     {
         GLTest::SetUp();
         glGenTextures(1, &sentinel);
-        glBindTexture(GL_TEXTURE_2D, sentinel);
+        render().bindTexture(0, sentinel);
         while (glGetError() != GL_NO_ERROR) { }
+        textures = TextureManager::getInstance().getAll().size();
+        named = TextureManager::getInstance().getNamedCount();
+        bitmaps = BitmapManager::getInstance().getAll().size();
     }
     void TearDown() override
     {
         EXPECT_EQ(static_cast<GLint>(sentinel), boundTexture());
-        glBindTexture(GL_TEXTURE_2D, 0);
+        render().bindTexture(0, 0);
         glDeleteTextures(1, &sentinel);
-        EXPECT_TRUE(TextureManager::getInstance().getAll().empty());
-        EXPECT_TRUE(BitmapManager::getInstance().getAll().empty());
+        EXPECT_EQ(textures, TextureManager::getInstance().getAll().size());
+        EXPECT_EQ(bitmaps, BitmapManager::getInstance().getAll().size());
     }
 
     static TextureManager& manager() { return TextureManager::getInstance(); }
+    static Engine::Render::Render& render() { return *Engine::Render::Render::getInstance(); }
 
     std::string writePng(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba)
     {
@@ -104,6 +111,9 @@ protected:
     }
 
     GLuint sentinel = 0;
+    size_t textures = 0;
+    size_t named = 0;
+    size_t bitmaps = 0;
     TempDir dir;
 };
 
@@ -173,6 +183,25 @@ TEST_F(TextureManagerTest, LastHandleDeletesTheGlTextureAndTheNextRequestUploads
     EXPECT_EQ(kQuad, texels(reloaded->getId(), 2, 2));
 }
 
+TEST_F(TextureManagerTest, TheRenderersUnitCacheForgetsADeletedTexture)
+{
+    TexturePtr texture(writePng("quad.png", 2, 2, kQuad));
+    ASSERT_TRUE(texture);
+    const GLuint id = texture->getId();
+    render().bindTexture(3, id);
+    texture.reset();
+    ASSERT_FALSE(glIsTexture(id));
+
+    // Only a cache that forgot the name calls GL for it again.
+    render().bindTexture(3, id);
+    EXPECT_EQ(static_cast<GLint>(id), boundTexture());
+
+    render().bindTexture(3, 0);
+    glDeleteTextures(1, &id);
+    render().forgetTexture(id);
+    render().bindTexture(0, sentinel);
+}
+
 TEST_F(TextureManagerTest, AMissingFileGivesNullAfterTheBitmapsLines)
 {
     const std::string path = dir.file("none.png");
@@ -205,7 +234,7 @@ TEST_F(TextureManagerTest, ABitmapMakesANewNearestTextureEachTime)
                   "DBG: TextureManager.get(surface): Wczytano " + idText(second->getId()) }),
         log.messages());
     EXPECT_EQ("<bitmap 2,2px>", first->getName());
-    EXPECT_EQ(0u, manager().getNamedCount());
+    EXPECT_EQ(named, manager().getNamedCount());
     EXPECT_EQ(kQuad, texels(first->getId(), 2, 2));
     EXPECT_EQ(kNearest, samplingOf(first->getId()));
 }
@@ -299,7 +328,7 @@ TEST_F(TextureManagerTest, AFailedUploadLeavesNoGlTextureBehind)
     const Lines lines = log.messages();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ("ERR: TextureManager.get: Nie udalo sie wygenerowac tekstury dla \"" + path + "\"",
-              lines[lines.size() - 3]);
+        lines[lines.size() - 3]);
     EXPECT_EQ("ERR: TextureManager.get: Blad: invalid value", lines[lines.size() - 2]);
     EXPECT_EQ("DBG: BitmapManager.free: Kasowanie bitmapy \"" + path + "\"", lines.back());
     EXPECT_EQ(before, liveTextures());
