@@ -52,6 +52,9 @@ Model::~Model()
 void Model::clear()
 {
     vertexBuffer.clear();
+    // Without this a buffer emptied here would count as uploaded still, and
+    // a later load that makes no vertices would pass the upload.
+    vertexBuffer.resetCount();
     shader = ShaderBinding();
     diffuseTexture.reset();
     normalTexture.reset();

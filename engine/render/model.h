@@ -46,7 +46,8 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    // Deletes the vertex buffer's GL buffer and pending vertices, empties
+    // Deletes the vertex buffer's GL buffer and pending vertices (its count
+    // drops to 0), empties
     // the shader binding and releases both textures; the material and its
     // buffer stay.
     void clear();

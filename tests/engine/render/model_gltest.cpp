@@ -158,6 +158,21 @@ TEST_F(ModelTest, LoadsTheHutWithItsFirstMaterialAndCachesIt)
     for (size_t i = Material::SIZE; i < bytes.size(); ++i)
         ASSERT_EQ(bytes[i], 0) << i;
 
+    // The shader reads the block at the offsets the buffer has it.
+    const GLuint program = model.getShader().shader->getProgram();
+    const char* names[] = { "ambient", "diffuse", "specular", "specularExponent", "opacity" };
+    GLuint indices[5];
+    glGetUniformIndices(program, 5, names, indices);
+    GLint offsets[5];
+    glGetActiveUniformsiv(program, 5, indices, GL_UNIFORM_OFFSET, offsets);
+    const GLint expected[5] = { 0, 16, 32, 48, 52 };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(offsets[i], expected[i]) << names[i];
+    GLint blockSize = 0;
+    glGetActiveUniformBlockiv(program, model.getShader().shader->getUniformBlockIndex("Material"),
+        GL_UNIFORM_BLOCK_DATA_SIZE, &blockSize);
+    EXPECT_LE(blockSize, model.getUnlitOffset());
+
     const Lines messages = cap.messages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0], "INFO: VertexBuffer.finalize: Czyszczenie bufora [GLid: 0][size: 0]");
@@ -350,6 +365,7 @@ TEST_F(ModelTest, ClearingKeepsTheMaterialAndItsBuffer)
     const GLuint materialBuffer = model.getMaterialBuffer();
     model.clear();
     EXPECT_EQ(model.getVertexBuffer().getId(), 0u);
+    EXPECT_EQ(model.getVertexBuffer().getCount(), 0u);
     EXPECT_FALSE(model.getShader().shader);
     EXPECT_FALSE(model.getDiffuseTexture());
     EXPECT_EQ(model.getMaterialBuffer(), materialBuffer);
@@ -358,6 +374,11 @@ TEST_F(ModelTest, ClearingKeepsTheMaterialAndItsBuffer)
     // Loading again reuses the buffer instead of making another.
     ASSERT_TRUE(model.load("models/hut.obj"));
     EXPECT_EQ(model.getMaterialBuffer(), materialBuffer);
+
+    // A model without triangles fails to load, also after one with them.
+    dir.write("models/empty.obj", "v 0 0 0\n");
+    EXPECT_FALSE(model.load("models/empty.obj"));
+    EXPECT_EQ(model.getVertexBuffer().getCount(), 0u);
 }
 
 TEST_F(ModelTest, DrawsThroughTheRendererWithItsMaterialAndTexture)
