@@ -39,6 +39,8 @@
 
 namespace Engine::Render {
 
+class Model;
+
 class Render {
 public:
     enum WindowMode { WINDOWED = 0, FULLSCREEN_DESKTOP = 1, FULLSCREEN = 2 };
@@ -101,6 +103,10 @@ public:
     // The whole texture at its pixel size.
     void drawTexture(const Engine::Math::Orientation& at, Texture* texture);
     void drawTexture(const Engine::Math::Orientation& at, const TexturePtr& texture);
+    // A model's triangles placed by the orientation, with the model's own
+    // binding (the top state's program when it has none), its material and
+    // the top state's light and tint (engine/render/rendermodel.cpp).
+    void drawModel(const Engine::Math::Orientation& at, Model& model);
 
     // Ends the frame: world picture, then the interface when it was used,
     // into the window; swap; fresh state and cleared buffers.
