@@ -27,18 +27,6 @@ GLint glInteger(GLenum name)
     return value;
 }
 
-const char* modeWord(int mode)
-{
-    switch (mode) {
-    case Render::WINDOWED:
-        return "okno";
-    case Render::FULLSCREEN_DESKTOP:
-        return "pełny ekran w oknie";
-    default:
-        return "pełny ekran";
-    }
-}
-
 Uint32 windowFlags(int mode)
 {
     switch (mode) {
@@ -68,6 +56,19 @@ void disablePositionAndUv()
 }
 
 } // namespace
+
+// Also the word of the window-mode switches in render_window.cpp.
+const char* Render::modeWord(int mode)
+{
+    switch (mode) {
+    case WINDOWED:
+        return "okno";
+    case FULLSCREEN_DESKTOP:
+        return "pełny ekran w oknie";
+    default:
+        return "pełny ekran";
+    }
+}
 
 Render* Render::getInstance()
 {

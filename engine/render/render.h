@@ -118,17 +118,64 @@ public:
     static Placement placePicture(
         int mode, int bufferWidth, int bufferHeight, int windowWidth, int windowHeight);
 
+    // Window mode and size after start-up (engine/render/render_window.cpp).
+    // Switches to WINDOWED, FULLSCREEN_DESKTOP or FULLSCREEN; false, with the
+    // mode unchanged, when the windowing library refuses. The buffers keep
+    // their size: present() fits the picture into the window.
+    bool setFullscreen(int mode);
+    // Resizes the window and both buffers (and the interface camera) to the
+    // size, then switches the mode; the picture is drawn at that resolution
+    // from then on. False with everything as it was when the buffers cannot
+    // be made at that size; false when the mode switch fails.
+    bool setResolution(int width, int height, int mode);
+    // Between WINDOWED and FULLSCREEN_DESKTOP.
+    bool toggleFullscreen();
+
+    // The directional light of the top state: the "Light" block gets the
+    // direction towards the light (the argument negated) and the colour, and
+    // programs made current while it is on are bound to it. The light of the
+    // frame's bottom state outlives present().
+    void setLight(const Vec4& direction, const Vec4& colour);
+    void setLightOff();
+    // Moves the top state's view by the offset (view x translation(-offset))
+    // and uploads it; the applied camera is left alone.
+    void translateView(const Vec4& offset);
+    // A post-process program through which present() draws the world
+    // picture, fed "time" (ms since start), "u_model" and "u_color"; a
+    // binding without a shader changes nothing.
+    void setScreenShader(const ShaderBinding& binding);
+    void clearScreenShader();
+    // Shortcuts: draw into the screen buffer; the default image program;
+    // depth testing on or off.
+    void useScreenTarget();
+    void useDefaultShader();
+    void setDepthTest(bool on);
+    // The window's size, both at once.
+    void getWindowSize(int* width, int* height) const;
+    // The size of the screen buffer.
+    void getScreenSize(int* width, int* height) const;
+    int getScreenWidth() const;
+    int getScreenHeight() const;
+    int getMaxTextureSize() const;
+
     // For tests and tools: the two layers' buffers and the top render state.
     const FrameBuffer& getScreenBuffer() const { return screenBuffer; }
     const FrameBuffer& getInterfaceBuffer() const { return interfaceBuffer; }
     const RenderState& getState() const { return states.back(); }
     SDL_Window* getWindow() const { return window; }
+    int getWindowMode() const { return windowMode; }
 
 private:
     Render();
     ~Render();
     Render(const Render&) = delete;
     Render& operator=(const Render&) = delete;
+
+    // The log word of a window mode.
+    static const char* modeWord(int mode);
+    // Remakes both buffers at the size (setResolution); false, with the old
+    // ones kept, when they cannot be made.
+    bool resizeBuffers(int width, int height);
 
     RenderState& top() { return states.back(); }
     void uploadMatrices(const RenderState& state);
@@ -156,5 +203,21 @@ private:
     std::vector<GLuint> boundTextures;
     std::vector<RenderState> states;
 };
+
+// OpenGL debug output (engine/render/render_window.cpp).
+namespace OpenGL {
+
+// A debug-output callback: writes every message but notifications to the
+// log, as an error (high severity), a warning (medium) or an information
+// line, with the name of the message's source.
+void GLAPIENTRY debugCallback(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
+    const GLchar* message, const void* user);
+// Registers debugCallback and turns synchronous debug output on (or turns it
+// off and unregisters it) in the current context; false when the context
+// offers no debug output (neither GL_KHR_debug / OpenGL 4.3 nor
+// GL_ARB_debug_output). The renderer itself never calls it.
+bool setDebugOutput(bool on);
+
+} // namespace OpenGL
 
 } // namespace Engine::Render

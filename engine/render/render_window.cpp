@@ -1,0 +1,258 @@
+// The renderer's facilities beyond the frame itself: window mode and size
+// changes, the directional light, shifting the view, the post-process screen
+// shader, small queries and shortcuts, and OpenGL debug output to the log.
+#include "engine/debug/log.h"
+#include "engine/render/render.h"
+
+namespace Engine::Render {
+
+namespace {
+
+Uint32 fullscreenFlags(int mode)
+{
+    switch (mode) {
+    case Render::FULLSCREEN_DESKTOP:
+        return SDL_WINDOW_FULLSCREEN_DESKTOP;
+    case Render::FULLSCREEN:
+        return SDL_WINDOW_FULLSCREEN;
+    default:
+        return 0;
+    }
+}
+
+// Deletes whatever a frame buffer holds, also after a failed init.
+void drop(FrameBuffer& buffer)
+{
+    if (buffer.fbo != 0 || buffer.colorTexture != 0 || buffer.depthBuffer != 0)
+        buffer.clear();
+}
+
+} // namespace
+
+bool Render::setFullscreen(int mode)
+{
+    if (mode == windowMode)
+        return true;
+    if (mode != WINDOWED && mode != FULLSCREEN_DESKTOP && mode != FULLSCREEN) {
+        // No such mode: the windowing library is not asked with made-up flags.
+        Log::error(LOG_HERE, "Render.setFullscreen: Nie udalo sie przelaczyc z/na pelny ekran");
+        return false;
+    }
+    Log::info(LOG_HERE, "Render.setFullscreen: Przełączanie na %s", modeWord(mode));
+    if (SDL_SetWindowFullscreen(window, fullscreenFlags(mode)) != 0) {
+        Log::error(LOG_HERE, "Render.setFullscreen: Nie udalo sie przelaczyc z/na pelny ekran");
+        return false;
+    }
+    windowMode = mode;
+    return true;
+}
+
+bool Render::setResolution(int width, int height, int mode)
+{
+    Log::info(LOG_HERE, "Render.setResolution: Zmiana rozdzielczości na %dx%dpx", width, height);
+    // The buffers first: when they cannot be had at this size, the window
+    // stays as it is too.
+    if (!resizeBuffers(width, height))
+        return false;
+    SDL_SetWindowSize(window, width, height);
+    return setFullscreen(mode);
+}
+
+bool Render::resizeBuffers(int width, int height)
+{
+    if (!context || width <= 0 || height <= 0) {
+        Log::error(LOG_HERE, "Render.setResolution: Nie udalo sie zmienic rozmiaru buforow na %dx%dpx", width,
+            height);
+        return false;
+    }
+    if (screenBuffer.width == width && screenBuffer.height == height && interfaceBuffer.width == width
+        && interfaceBuffer.height == height)
+        return true;
+
+    FrameBuffer screen;
+    FrameBuffer ui;
+    const bool made = screen.init(width, height, FrameBuffer::COLOR | FrameBuffer::DEPTH)
+        && ui.init(width, height, FrameBuffer::COLOR);
+    if (made) {
+        screenBuffer.free();
+        interfaceBuffer.free();
+        // The states point at the two members, so they follow the new ones.
+        screenBuffer = screen;
+        interfaceBuffer = ui;
+        interfaceCamera.setScreen(static_cast<float>(width), static_cast<float>(height));
+    } else {
+        drop(screen);
+        drop(ui);
+        Log::error(LOG_HERE, "Render.setResolution: Nie udalo sie zmienic rozmiaru buforow na %dx%dpx", width,
+            height);
+    }
+    if (!states.empty()) {
+        RenderState& state = top();
+        if (made && state.camera == &interfaceCamera)
+            applyCamera(interfaceCamera);
+        // Making and deleting frame buffers moved the bindings: the current
+        // target is bound again, with a viewport of its (new) size.
+        if (state.target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, state.target->fbo);
+            glViewport(0, 0, state.target->width, state.target->height);
+        }
+    }
+    return made;
+}
+
+bool Render::toggleFullscreen()
+{
+    return setFullscreen(windowMode != WINDOWED ? WINDOWED : FULLSCREEN_DESKTOP);
+}
+
+void Render::setLight(const Vec4& direction, const Vec4& colour)
+{
+    RenderState& state = top();
+    state.lightOn = true;
+    state.lightDirection = Vec4(-direction.x, -direction.y, -direction.z, 0.0f);
+    state.lightColour = colour;
+    const float block[8] = { state.lightDirection.x, state.lightDirection.y, state.lightDirection.z,
+        state.lightDirection.w, colour.x, colour.y, colour.z, colour.w };
+    glBindBuffer(GL_UNIFORM_BUFFER, lightBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof block, block, GL_DYNAMIC_DRAW);
+}
+
+void Render::setLightOff() { top().lightOn = false; }
+
+void Render::translateView(const Vec4& offset)
+{
+    RenderState& state = top();
+    // The state keeps the view transposed: the view's row r, column c is at
+    // at(c, r). view x translation(-offset) changes the fourth column only.
+    Mat4& view = state.view;
+    for (int row = 0; row < 3; ++row)
+        view.at(3, row)
+            -= offset.x * view.at(0, row) + offset.y * view.at(1, row) + offset.z * view.at(2, row);
+    uploadMatrices(state);
+}
+
+void Render::setScreenShader(const ShaderBinding& binding)
+{
+    if (!binding.shader)
+        return;
+    screenShader = binding;
+}
+
+void Render::clearScreenShader() { screenShader = ShaderBinding(); }
+
+void Render::useScreenTarget() { setTarget(&screenBuffer, false); }
+
+void Render::useDefaultShader() { useShader(defaultImageShader); }
+
+void Render::setDepthTest(bool on)
+{
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+
+void Render::getWindowSize(int* width, int* height) const
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    if (window)
+        SDL_GetWindowSize(window, width, height);
+}
+
+void Render::getScreenSize(int* width, int* height) const
+{
+    if (width)
+        *width = screenBuffer.width;
+    if (height)
+        *height = screenBuffer.height;
+}
+
+int Render::getScreenWidth() const { return screenBuffer.width; }
+
+int Render::getScreenHeight() const { return screenBuffer.height; }
+
+int Render::getMaxTextureSize() const
+{
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE, &size);
+    return size;
+}
+
+namespace OpenGL {
+
+namespace {
+
+const char* sourceName(GLenum source)
+{
+    switch (source) {
+    case GL_DEBUG_SOURCE_API:
+        return "api";
+    case GL_DEBUG_SOURCE_WINDOW_SYSTEM:
+        return "window";
+    case GL_DEBUG_SOURCE_SHADER_COMPILER:
+        return "shader";
+    case GL_DEBUG_SOURCE_THIRD_PARTY:
+        return "3rd party";
+    case GL_DEBUG_SOURCE_APPLICATION:
+        return "app";
+    case GL_DEBUG_SOURCE_OTHER:
+        return "other";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+void GLAPIENTRY debugCallback(GLenum source, GLenum /*type*/, GLuint /*id*/, GLenum severity,
+    GLsizei /*length*/, const GLchar* message, const void* /*user*/)
+{
+    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION)
+        return;
+    const char* name = sourceName(source);
+    const char* text = message ? message : "";
+    if (severity == GL_DEBUG_SEVERITY_HIGH)
+        Log::error(LOG_HERE, "OpenGL.debugCallback: %s: %s", name, text);
+    else if (severity == GL_DEBUG_SEVERITY_MEDIUM)
+        Log::warning(LOG_HERE, "OpenGL.debugCallback: %s: %s", name, text);
+    else
+        Log::info(LOG_HERE, "OpenGL.debugCallback: %s: %s", name, text);
+}
+
+bool setDebugOutput(bool on)
+{
+    // Synchronous output: the line is written inside the offending call, on
+    // the calling thread, where a debugger shows who made it.
+    if (glDebugMessageCallback) {
+        if (on) {
+            glDebugMessageCallback(debugCallback, nullptr);
+            glEnable(GL_DEBUG_OUTPUT);
+            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        } else {
+            glDisable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+            glDisable(GL_DEBUG_OUTPUT);
+            glDebugMessageCallback(nullptr, nullptr);
+        }
+        return true;
+    }
+    if (glDebugMessageCallbackARB) {
+        // The older extension has no switch of its own: a registered
+        // callback gets the messages of a debug context.
+        if (on) {
+            glDebugMessageCallbackARB(debugCallback, nullptr);
+            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS_ARB);
+        } else {
+            glDisable(GL_DEBUG_OUTPUT_SYNCHRONOUS_ARB);
+            glDebugMessageCallbackARB(nullptr, nullptr);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace OpenGL
+
+} // namespace Engine::Render
