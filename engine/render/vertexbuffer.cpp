@@ -1,6 +1,7 @@
 #include "engine/render/vertexbuffer.h"
 
 #include "engine/debug/log.h"
+#include "engine/graphics/spriteinstance.h"
 
 #include <GL/glu.h>
 
@@ -64,6 +65,13 @@ bool VertexBuffer::addTexture(const Engine::Math::Orientation& at, const Texture
         return false;
     return addImage(at, texture, 0.0f, 0.0f, static_cast<float>(texture->getWidth()),
         static_cast<float>(texture->getHeight()));
+}
+
+bool VertexBuffer::addSprite(const Engine::Math::Orientation& at, const Engine::Graphics::SpriteInstance& sprite)
+{
+    if (sprite.frame == nullptr)
+        return false;
+    return addImage(at, sprite.frame->image);
 }
 
 bool VertexBuffer::upload(const char* name, const Vertex* vertices, unsigned count)

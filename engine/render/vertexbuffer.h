@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine::Graphics {
+class SpriteInstance;
+}
+
 namespace Engine::Render {
 
 class VertexBuffer {
@@ -38,6 +42,8 @@ public:
     bool addImage(const Engine::Math::Orientation& at, const Engine::Graphics::ImagePtr& image);
     // The whole texture at its pixel size.
     bool addTexture(const Engine::Math::Orientation& at, const TexturePtr& texture);
+    // The image of the instance's current frame; false when it has none.
+    bool addSprite(const Engine::Math::Orientation& at, const Engine::Graphics::SpriteInstance& sprite);
 
     // Uploads the pending vertices and empties the list; true at once when
     // nothing is pending and something was uploaded before.

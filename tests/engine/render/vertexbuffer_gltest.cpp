@@ -1,5 +1,8 @@
 #include "engine/render/vertexbuffer.h"
 
+#include "engine/graphics/imagemanager.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/spriteinstance.h"
 #include "engine/math/orientation.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
@@ -101,4 +104,32 @@ TEST_F(VertexBufferTest, AQuadOfATextureRectangleHangsFromThePosition)
     ASSERT_TRUE(buffer.addTexture(Orientation::PLANE_XY, texture));
     EXPECT_EQ(Vec4(64, -32, 0, 0), buffer.getPending()[6].position);
     EXPECT_EQ(Vec4(1, 1, 0, 0), buffer.getPending()[6].uv);
+}
+
+TEST_F(VertexBufferTest, ASpriteAddsTheImageOfItsCurrentFrame)
+{
+    using namespace Engine::Graphics;
+    Engine::Render::TexturePtr texture = makeTexture(64, 32, std::vector<Rgba>(64 * 32));
+    Sprite* sprite = new Sprite("hand/quad.xml");
+    sprite->addAnimation("idle");
+    AnimationDirection& down = sprite->animationsByName["idle"]->getDirection(Direction::DOWN);
+    SpriteFrame frame;
+    frame.image = ImageManager::getInstance().get(texture, 16, 0, 16, 32, "");
+    down.frames.push_back(frame);
+    SpriteInstance instance(sprite);
+    ASSERT_NE(nullptr, instance.frame);
+
+    VertexBuffer buffer;
+    ASSERT_TRUE(buffer.addSprite(Orientation::PLANE_XY, instance));
+    VertexBuffer expected;
+    ASSERT_TRUE(expected.addImage(Orientation::PLANE_XY, texture, 16, 0, 16, 32));
+    ASSERT_EQ(4u, buffer.getPending().size());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(expected.getPending()[i].position, buffer.getPending()[i].position) << i;
+        EXPECT_EQ(expected.getPending()[i].uv, buffer.getPending()[i].uv) << i;
+    }
+
+    // An instance without a sprite adds nothing.
+    EXPECT_FALSE(buffer.addSprite(Orientation::PLANE_XY, SpriteInstance()));
+    EXPECT_EQ(4u, buffer.getPending().size());
 }
