@@ -264,6 +264,7 @@ void Render::free()
         glDeleteBuffers(1, &scratchBuffer);
         scratchBuffer = 0;
     }
+    scratchContents.clear();
     if (matricesBuffer != 0) {
         glDeleteBuffers(1, &matricesBuffer);
         matricesBuffer = 0;
@@ -457,6 +458,19 @@ void Render::forgetTexture(const TexturePtr& texture)
         forgetTexture(texture->getId());
 }
 
+void Render::streamScratch(const Vertex* vertices, size_t count)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, scratchBuffer);
+    // Draws in a row often give the same vertices (a quad's vertices do not
+    // depend on where it stands); giving them again would only make the
+    // driver wait for the draws still reading the buffer.
+    if (count == scratchContents.size()
+        && std::memcmp(scratchContents.data(), vertices, count * sizeof(Vertex)) == 0)
+        return;
+    scratchContents.assign(vertices, vertices + count);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+}
+
 void Render::setModelAndColor(const Mat4& model, const Vec4& colour)
 {
     Shader* shader = top().shader;
@@ -488,8 +502,7 @@ void Render::drawTextureRegion(
     quad[2].uv = Vec4(u1, v1, 0.0f);
     quad[3].position = Vec4(0.0f, -h, 0.0f);
     quad[3].uv = Vec4(u0, v1, 0.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, scratchBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    streamScratch(quad, 4);
     enablePositionAndUv();
     setModelAndColor(at.getMatrix(), top().colour);
     glDrawArrays(GL_QUADS, 0, 4);
@@ -570,8 +583,7 @@ void Render::present()
     quad[2].uv = Vec4(1.0f, 1.0f, 0.0f);
     quad[3].position = Vec4(1.0f, -1.0f, 0.0f);
     quad[3].uv = Vec4(1.0f, 0.0f, 0.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, scratchBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    streamScratch(quad, 4);
     enablePositionAndUv();
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.

@@ -29,6 +29,7 @@
 #include "engine/render/renderstate.h"
 #include "engine/render/shaderbinding.h"
 #include "engine/render/texture.h"
+#include "engine/render/vertex.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -126,12 +127,16 @@ private:
     RenderState& top() { return states.back(); }
     void uploadMatrices(const RenderState& state);
     void setModelAndColor(const Mat4& model, const Vec4& colour);
+    // Binds scratchBuffer and gives it the vertices, unless it holds them
+    // already. Everything that writes scratchBuffer goes through here.
+    void streamScratch(const Vertex* vertices, size_t count);
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int windowMode = WINDOWED;
     Engine::Graphics::BitmapPtr icon;
     GLuint scratchBuffer = 0;
+    std::vector<Vertex> scratchContents; // what scratchBuffer holds
     GLuint matricesBuffer = 0;
     GLuint lightBuffer = 0;
     FrameBuffer screenBuffer;

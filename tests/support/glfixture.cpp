@@ -16,6 +16,76 @@ using Engine::Render::Render;
 
 namespace {
 
+// One channel of an X pixel, scaled to 8 bits.
+uint8_t channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
+// The window as the X server shows it: the software GL of the tests puts
+// every swapped frame there, and the front buffer cannot be read back
+// through GL. libX11 is already in the process (SDL loads it); it is asked
+// for by name so the tests need no link flags of their own.
+struct X11 {
+    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
+    using Sync = int (*)(Display*, Bool);
+    using ChangeAttributes = int (*)(Display*, Window, unsigned long, XSetWindowAttributes*);
+
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    GetImage getImage = library ? reinterpret_cast<GetImage>(dlsym(library, "XGetImage")) : nullptr;
+    Sync sync = library ? reinterpret_cast<Sync>(dlsym(library, "XSync")) : nullptr;
+    ChangeAttributes changeAttributes
+        = library ? reinterpret_cast<ChangeAttributes>(dlsym(library, "XChangeWindowAttributes")) : nullptr;
+
+    static X11& get()
+    {
+        static X11 x11;
+        return x11;
+    }
+    bool ready() const { return getImage && sync && changeAttributes; }
+};
+
+bool windowInfo(SDL_SysWMinfo* info)
+{
+    SDL_VERSION(&info->version);
+    SDL_Window* window = Render::getInstance()->getWindow();
+    return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+
+Rgba windowPixel(int x, int y)
+{
+    X11& x11 = X11::get();
+    Rgba pixel;
+    SDL_SysWMinfo info;
+    if (!x11.ready() || !windowInfo(&info)) {
+        ADD_FAILURE() << "the window cannot be read back";
+        return pixel;
+    }
+    x11.sync(info.info.x11.display, False);
+    XImage* image = x11.getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "XGetImage failed at " << x << ", " << y;
+        return pixel;
+    }
+    const unsigned long value = XGetPixel(image, 0, 0);
+    pixel.r = channel(value, image->red_mask);
+    pixel.g = channel(value, image->green_mask);
+    pixel.b = channel(value, image->blue_mask);
+    pixel.a = 255;
+    XDestroyImage(image);
+    return pixel;
+}
+
+} // namespace
+
+namespace {
+
 enum class State { NOT_TRIED, UP, FAILED };
 
 State state = State::NOT_TRIED;
@@ -40,10 +110,25 @@ bool bringUp()
         std::fprintf(stderr, "GLFixture: the renderer did not start (see the log above)\n");
         return false;
     }
+    if (!GLFixture::keepWindowContents())
+        std::fprintf(stderr, "GLFixture: the window will not be readable where other windows cover it\n");
     return true;
 }
 
 } // namespace
+
+bool GLFixture::keepWindowContents()
+{
+    X11& x11 = X11::get();
+    SDL_SysWMinfo info;
+    if (!x11.ready() || !windowInfo(&info))
+        return false;
+    XSetWindowAttributes attributes {};
+    attributes.backing_store = Always;
+    x11.changeAttributes(info.info.x11.display, info.info.x11.window, CWBackingStore, &attributes);
+    x11.sync(info.info.x11.display, False);
+    return true;
+}
 
 bool GLFixture::init()
 {
@@ -58,56 +143,6 @@ void GLTest::SetUp()
     ASSERT_TRUE(GLFixture::init()) << "no OpenGL context (DISPLAY=" << (display ? display : "") << ")";
     Render::getInstance()->present();
 }
-
-namespace {
-
-// One channel of an X pixel, scaled to 8 bits.
-uint8_t channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    const unsigned long top = mask >> shift;
-    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
-}
-
-// The window as the X server shows it: the software GL of the tests puts
-// every swapped frame there, and the front buffer cannot be read back
-// through GL. libX11 is already in the process (SDL loads it); it is asked
-// for by name so the tests need no link flags of their own.
-Rgba windowPixel(int x, int y)
-{
-    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
-    using Sync = int (*)(Display*, Bool);
-    static void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    static GetImage getImage = x11 ? reinterpret_cast<GetImage>(dlsym(x11, "XGetImage")) : nullptr;
-    static Sync sync = x11 ? reinterpret_cast<Sync>(dlsym(x11, "XSync")) : nullptr;
-    Rgba pixel;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!getImage || !sync || !SDL_GetWindowWMInfo(Render::getInstance()->getWindow(), &info)
-        || info.subsystem != SDL_SYSWM_X11) {
-        ADD_FAILURE() << "the window cannot be read back";
-        return pixel;
-    }
-    sync(info.info.x11.display, False);
-    XImage* image = getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) {
-        ADD_FAILURE() << "XGetImage failed at " << x << ", " << y;
-        return pixel;
-    }
-    const unsigned long value = XGetPixel(image, 0, 0);
-    pixel.r = channel(value, image->red_mask);
-    pixel.g = channel(value, image->green_mask);
-    pixel.b = channel(value, image->blue_mask);
-    pixel.a = 255;
-    XDestroyImage(image);
-    return pixel;
-}
-
-} // namespace
 
 Rgba readPixel(GLuint fbo, int height, int x, int y)
 {

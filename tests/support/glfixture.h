@@ -25,6 +25,11 @@ class GLFixture {
 public:
     // Starts the renderer on the first call; true while it is up.
     static bool init();
+    // Asks the display to keep the renderer's window contents where other
+    // windows cover it (test processes run side by side on one display), so
+    // the window can be read back; done by init, and needed again after a
+    // test makes a new window.
+    static bool keepWindowContents();
 };
 
 class GLTest : public ::testing::Test {

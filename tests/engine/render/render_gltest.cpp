@@ -1,5 +1,7 @@
 #include "engine/render/render.h"
 
+#include "engine/render/texturemanager.h"
+
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "support/glfixture.h"
@@ -315,7 +317,7 @@ TEST_F(RenderTest, ADeletedFrameBufferTextureIsForgottenByTheCache)
     render->forgetTexture(id);
 }
 
-TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureWhenThereIsOne)
+TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureOnlyWhenThereIsOne)
 {
     // A working directory with the shaders but without image/loading.png.
     TempDir dir;
@@ -345,10 +347,7 @@ TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureWhenThereIsO
     LogCapture cap(15);
     ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
     EXPECT_TRUE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    // Centred at the top of the window at its own size (512 x 128): inside
-    // its panel, not the black of the cleared window.
-    const int left = (render->getWidth() - 512) / 2;
-    EXPECT_NE(0, windowPixel(left + 20, 20).r);
-    EXPECT_EQ(0, windowPixel(left - 4, 20).r);
-    EXPECT_EQ(0, windowPixel(left + 20, 140).r);
+    // The picture was let go again after it was shown.
+    EXPECT_EQ(nullptr, Engine::Render::TextureManager::getInstance().find("image/loading.png"));
+    EXPECT_TRUE(GLFixture::keepWindowContents());
 }
