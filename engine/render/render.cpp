@@ -283,6 +283,7 @@ void Render::free()
     screenShader = ShaderBinding();
     activeUnit = 0;
     boundTextures.clear();
+    forgetUniforms();
     states.clear();
     interfaceUsed = false;
     if (context) {
@@ -377,6 +378,8 @@ void Render::setShader(Shader* shader)
     if (shader == state.shader)
         return;
     state.shader = shader;
+    // What the last program was given says nothing about this one.
+    forgetUniforms();
     if (!shader) {
         glUseProgram(0);
         return;
@@ -400,7 +403,7 @@ void Render::setShader(Shader* shader)
 void Render::useShader(ShaderBinding& binding)
 {
     setShader(binding.shader.get());
-    binding.apply();
+    applyBinding(binding);
 }
 
 void Render::pushState() { states.push_back(states.back()); }
@@ -471,63 +474,6 @@ void Render::streamScratch(const Vertex* vertices, size_t count)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
 }
 
-void Render::setModelAndColor(const Mat4& model, const Vec4& colour)
-{
-    Shader* shader = top().shader;
-    if (!shader)
-        return;
-    glUniformMatrix4fv(shader->getUniformLocation("u_model"), 1, GL_TRUE, model.m);
-    const float rgba[4] = { colour.x, colour.y, colour.z, colour.w };
-    glUniform4fv(shader->getUniformLocation("u_color"), 1, rgba);
-}
-
-void Render::drawTextureRegion(
-    const Engine::Math::Orientation& at, Texture* texture, float x, float y, float w, float h)
-{
-    if (!texture)
-        return;
-    bindTexture(0, texture->getId());
-    const float width = texture->getWidth() > 0 ? static_cast<float>(texture->getWidth()) : 1.0f;
-    const float height = texture->getHeight() > 0 ? static_cast<float>(texture->getHeight()) : 1.0f;
-    const float u0 = x / width;
-    const float v0 = y / height;
-    const float u1 = (x + w) / width;
-    const float v1 = (y + h) / height;
-    Vertex quad[4] = {};
-    quad[0].position = Vec4(0.0f, 0.0f, 0.0f);
-    quad[0].uv = Vec4(u0, v0, 0.0f);
-    quad[1].position = Vec4(w, 0.0f, 0.0f);
-    quad[1].uv = Vec4(u1, v0, 0.0f);
-    quad[2].position = Vec4(w, -h, 0.0f);
-    quad[2].uv = Vec4(u1, v1, 0.0f);
-    quad[3].position = Vec4(0.0f, -h, 0.0f);
-    quad[3].uv = Vec4(u0, v1, 0.0f);
-    streamScratch(quad, 4);
-    enablePositionAndUv();
-    setModelAndColor(at.getMatrix(), top().colour);
-    glDrawArrays(GL_QUADS, 0, 4);
-    disablePositionAndUv();
-}
-
-void Render::drawTextureRegion(
-    const Engine::Math::Orientation& at, const TexturePtr& texture, float x, float y, float w, float h)
-{
-    drawTextureRegion(at, texture.get(), x, y, w, h);
-}
-
-void Render::drawTexture(const Engine::Math::Orientation& at, Texture* texture)
-{
-    if (!texture)
-        return;
-    drawTextureRegion(at, texture, 0.0f, 0.0f, static_cast<float>(texture->getWidth()),
-        static_cast<float>(texture->getHeight()));
-}
-
-void Render::drawTexture(const Engine::Math::Orientation& at, const TexturePtr& texture)
-{
-    drawTexture(at, texture.get());
-}
-
 Render::Placement Render::placePicture(
     int mode, int bufferWidth, int bufferHeight, int windowWidth, int windowHeight)
 {
@@ -593,7 +539,8 @@ void Render::present()
     const Vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
     if (screenShader.shader) {
         useShader(screenShader);
-        glUniform1i(screenShader.shader->getUniformLocation("time"), static_cast<GLint>(SDL_GetTicks()));
+        uploadUniform(screenShader.shader->getUniformLocation("time"),
+            Uniform::integer(static_cast<int>(SDL_GetTicks())));
         setModelAndColor(unit, white);
         bindTexture(0, screenBuffer.colorTexture);
         glDrawArrays(GL_QUADS, 0, 4);
