@@ -423,7 +423,9 @@ TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndUploadsOnlyWhatChanged)
     SpriteInstance sprite(spriteFile("many.xml"));
     ASSERT_NE(nullptr, sprite.sprite);
     render->setLayer(Render::LAYER_INTERFACE);
-    render->drawSprite(onScreen(10, 10), sprite);
+    // The driver makes what it needs for these draws on the first few.
+    for (int i = 0; i < 10; ++i)
+        render->drawSprite(onScreen(static_cast<float>(10 + i), 10), sprite);
 
     Calls calls;
     allocations = 0;
