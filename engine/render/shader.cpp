@@ -76,7 +76,8 @@ bool Shader::load(const std::string& path)
     const std::string vertexPath = path + ".vs";
     const std::string fragmentPath = path + ".fs";
     clear();
-    glGetError();
+    // Old errors of other code must not count as this load's.
+    while (glGetError() != GL_NO_ERROR) { }
     Log::info(LOG_HERE, "Shader.load: Wczytywanie \"%s\"", path.c_str());
 
     ShaderSource source(resourceExists, readResource);

@@ -151,8 +151,7 @@ Rgba readPixel(GLuint fbo, int height, int x, int y)
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    Rgba pixel;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    Rgba pixel; // one RGBA pixel: any pack alignment fits
     glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     return pixel;
@@ -165,8 +164,11 @@ Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pi
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return Engine::Render::TextureManager::getInstance().get(id, w, h);
 }

@@ -351,3 +351,27 @@ TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureOnlyWhenTher
     EXPECT_EQ(nullptr, Engine::Render::TextureManager::getInstance().find("image/loading.png"));
     EXPECT_TRUE(GLFixture::keepWindowContents());
 }
+
+TEST_F(RenderTest, InitFailsWithoutTheDefaultShadersAndCanBeFreedAndStartedAgain)
+{
+    TempDir dir; // no shader files at all
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    const int width = render->getWidth();
+    const int height = render->getHeight();
+    render->free();
+    ASSERT_EQ(0, chdir(dir.path().c_str()));
+    LogCapture cap(15);
+    const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
+    EXPECT_EQ(0, chdir(here));
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(
+        cap.has("ERR: Render.init: Nie udalo sie wczytac domyslnego shadera (shader/default_image.glsl)"));
+    EXPECT_NE(nullptr, render->getWindow()); // what was made stays until free
+
+    render->free();
+    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
+    EXPECT_TRUE(GLFixture::keepWindowContents());
+    render->present();
+    EXPECT_EQ(Render::LAYER_WORLD, render->getState().layer);
+}
