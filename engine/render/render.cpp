@@ -5,6 +5,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -265,6 +266,9 @@ void Render::free()
         scratchBuffer = 0;
     }
     scratchContents.clear();
+    scratchCapacity = 0;
+    scratchUsed = 0;
+    scratchFirst = 0;
     if (matricesBuffer != 0) {
         glDeleteBuffers(1, &matricesBuffer);
         matricesBuffer = 0;
@@ -461,17 +465,39 @@ void Render::forgetTexture(const TexturePtr& texture)
         forgetTexture(texture->getId());
 }
 
-void Render::streamScratch(const Vertex* vertices, size_t count)
+GLint Render::streamScratch(const Vertex* vertices, size_t count)
 {
     glBindBuffer(GL_ARRAY_BUFFER, scratchBuffer);
     // Draws in a row often give the same vertices (a quad's vertices do not
-    // depend on where it stands); giving them again would only make the
-    // driver wait for the draws still reading the buffer.
+    // depend on where it stands): those are drawn again from where they lie.
     if (count == scratchContents.size()
         && std::memcmp(scratchContents.data(), vertices, count * sizeof(Vertex)) == 0)
-        return;
+        return scratchFirst;
+    const size_t bytes = count * sizeof(Vertex);
+    if (bytes == 0)
+        return 0;
+    // New vertices go behind the last ones, into room no queued draw reads,
+    // so writing them never waits for the driver; a full buffer gets fresh
+    // storage and the old one stays with the draws that still read it.
+    if (scratchUsed + bytes > scratchCapacity) {
+        scratchCapacity = std::max(SCRATCH_BYTES, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchCapacity), nullptr, GL_STREAM_DRAW);
+        scratchUsed = 0;
+    }
+    void* room = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(scratchUsed),
+        static_cast<GLsizeiptr>(bytes),
+        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (room) {
+        std::memcpy(room, vertices, bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(
+            GL_ARRAY_BUFFER, static_cast<GLintptr>(scratchUsed), static_cast<GLsizeiptr>(bytes), vertices);
+    }
     scratchContents.assign(vertices, vertices + count);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+    scratchFirst = static_cast<GLint>(scratchUsed / sizeof(Vertex));
+    scratchUsed += bytes;
+    return scratchFirst;
 }
 
 Render::Placement Render::placePicture(
@@ -529,7 +555,7 @@ void Render::present()
     quad[2].uv = Vec4(1.0f, 1.0f, 0.0f);
     quad[3].position = Vec4(1.0f, -1.0f, 0.0f);
     quad[3].uv = Vec4(1.0f, 0.0f, 0.0f);
-    streamScratch(quad, 4);
+    const GLint first = streamScratch(quad, 4);
     enablePositionAndUv();
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.
@@ -543,7 +569,7 @@ void Render::present()
             Uniform::integer(static_cast<int>(SDL_GetTicks())));
         setModelAndColor(unit, white);
         bindTexture(0, screenBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, 0, 4);
+        glDrawArrays(GL_QUADS, first, 4);
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer.fbo);
         glBlitFramebuffer(0, 0, screenBuffer.width, screenBuffer.height, place.x, place.y,
@@ -555,7 +581,7 @@ void Render::present()
         useShader(defaultImageShader);
         setModelAndColor(unit, white);
         bindTexture(0, interfaceBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, 0, 4);
+        glDrawArrays(GL_QUADS, first, 4);
     }
     disablePositionAndUv();
     SDL_GL_SwapWindow(window);

@@ -165,15 +165,20 @@ private:
     void uploadMatrices(const RenderState& state);
     void setModelAndColor(const Mat4& model, const Vec4& colour);
     // Binds scratchBuffer and gives it the vertices, unless it holds them
-    // already. Everything that writes scratchBuffer goes through here.
-    void streamScratch(const Vertex* vertices, size_t count);
+    // already; returns the index of the first of them, for glDrawArrays.
+    // Everything that writes scratchBuffer goes through here.
+    [[nodiscard]] GLint streamScratch(const Vertex* vertices, size_t count);
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int windowMode = WINDOWED;
     Engine::Graphics::BitmapPtr icon;
     GLuint scratchBuffer = 0;
-    std::vector<Vertex> scratchContents; // what scratchBuffer holds
+    std::vector<Vertex> scratchContents; // the vertices written last
+    static constexpr size_t SCRATCH_BYTES = 64 * 1024;
+    size_t scratchCapacity = 0; // bytes of the buffer's storage
+    size_t scratchUsed = 0; // bytes written since it was given storage
+    GLint scratchFirst = 0; // where the last vertices start
     GLuint matricesBuffer = 0;
     GLuint lightBuffer = 0;
     FrameBuffer screenBuffer;

@@ -151,10 +151,10 @@ void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float
     quad[2].uv = Vec4(u1, v1, 0.0f);
     quad[3].position = Vec4(0.0f, -h, 0.0f);
     quad[3].uv = Vec4(u0, v1, 0.0f);
-    streamScratch(quad, 4);
+    const GLint first = streamScratch(quad, 4);
     enablePositionAndUv();
     setModelAndColor(at.getMatrix(), top().colour);
-    glDrawArrays(GL_QUADS, 0, 4);
+    glDrawArrays(GL_QUADS, first, 4);
     disablePositionAndUv();
 }
 
@@ -231,14 +231,14 @@ void Render::drawLine(const Vec4& from, const Vec4& to, const Vec4& colour)
     line[0].position = Vec4(from.x, from.y, from.z);
     line[1].position = Vec4(to.x, to.y, to.z);
     line[1].uv = Vec4(1.0f, 1.0f, 0.0f);
-    streamScratch(line, 2);
+    const GLint first = streamScratch(line, 2);
     enablePosition();
     useShader(defaultPrimitiveShader);
     if (Shader* shader = top().shader)
         uploadUniform(shader->getUniformLocation("u_color"), colourValue(colour));
     glLineWidth(4.0f);
     glDisable(GL_TEXTURE_2D);
-    glDrawArrays(GL_LINES, 0, 2);
+    glDrawArrays(GL_LINES, first, 2);
     glEnable(GL_TEXTURE_2D);
     glLineWidth(1.0f);
     glDisableVertexAttribArray(0);
@@ -265,16 +265,16 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
     for (size_t i = 0; i < n; ++i)
         polygonVertices[i + 1].position = Vec4(points[i].x, points[i].y, points[i].z);
     polygonVertices[n + 1].position = polygonVertices[1].position;
-    streamScratch(polygonVertices.data(), polygonVertices.size());
+    const GLint first = streamScratch(polygonVertices.data(), polygonVertices.size());
     enablePosition();
     useShader(defaultPrimitiveShader);
     glDisable(GL_TEXTURE_2D);
     Shader* shader = top().shader;
     const int colourAt = shader ? shader->getUniformLocation("u_color") : -1;
     uploadUniform(colourAt, colourValue(outline));
-    glDrawArrays(GL_LINE_STRIP, 1, static_cast<GLsizei>(n + 1));
+    glDrawArrays(GL_LINE_STRIP, first + 1, static_cast<GLsizei>(n + 1));
     uploadUniform(colourAt, colourValue(fill));
-    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(n + 2));
+    glDrawArrays(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
     glEnable(GL_TEXTURE_2D);
     glDisableVertexAttribArray(0);
     popState();

@@ -335,6 +335,10 @@ void Text::renderLines()
     render->applyCamera(camera);
     render->setColor(Vec4(1.0f, 1.0f, 1.0f, alpha));
 
+    // Each glyph's quad already lies in the font sprite's vertex buffer, at
+    // the frame's origin: drawn from there (moved so that its corner is on
+    // the pen) it is the glyph's image without a vertex upload per glyph.
+    Engine::Render::VertexBuffer* quads = font.sprite ? &font.sprite->vertexBuffer : nullptr;
     Engine::Math::Orientation at(
         Vec4(0.0f, 0.0f, 0.0f), Vec4(1.0f, 0.0f, 0.0f), Vec4(0.0f, 1.0f, 0.0f), Vec4(1.0f, 1.0f, 1.0f));
     for (const TextLine& line : lines) {
@@ -348,11 +352,13 @@ void Text::renderLines()
         const int end = line.start + line.length;
         for (int i = line.start; i < end; ++i) {
             const unsigned char b = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
-            if (!glyphs.empty() && b > 32) {
-                const Glyph& glyph = glyphOf(b);
-                if (glyph.frame) {
-                    at.position = Vec4(static_cast<float>(penX), static_cast<float>(penY), 0.0f);
-                    render->drawImage(at, glyph.frame->image);
+            if (quads && !glyphs.empty() && b > 32) {
+                const SpriteFrame* frame = glyphOf(b).frame;
+                if (frame) {
+                    render->bindTexture(0, frame->image->getTexture());
+                    at.position = Vec4(static_cast<float>(penX - frame->originX),
+                        static_cast<float>(penY - frame->originY), 0.0f);
+                    render->drawVertexBuffer(at, *quads, frame->vertexIndex, frame->vertexIndex + 4);
                 }
             }
             penX += getAdvance(b, penX);

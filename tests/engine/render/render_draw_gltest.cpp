@@ -488,3 +488,23 @@ TEST_F(DrawTest, AVertexBufferDrawsItsUploadedQuadsOrARangeOfThem)
     EXPECT_EQ(0, enabled);
     buffer.clear();
 }
+
+TEST_F(DrawTest, ManyDifferentQuadsInARowEachShowTheirOwnVertices)
+{
+    // More quads than the scratch buffer holds at once, every one with other
+    // texture coordinates than the one before.
+    TexturePtr texture = makeTexture(2, 1, { RED, GREEN });
+    render->setLayer(Render::LAYER_INTERFACE);
+    const int count = 2500;
+    for (int i = 0; i < count; ++i) {
+        const Orientation at = onScreen(static_cast<float>(i % 50 * 2), static_cast<float>(400 + i / 50 * 2));
+        render->drawTextureRegion(at, texture, static_cast<float>(i % 2), 0, 1, 1);
+    }
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        if (interfacePixel(i % 50 * 2, 400 + i / 50 * 2) != (i % 2 ? GREEN : RED))
+            ++wrong;
+    }
+    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(NOTHING, interfacePixel(1, 401));
+}

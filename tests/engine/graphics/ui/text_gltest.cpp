@@ -64,7 +64,8 @@ protected:
         ASSERT_FALSE(font.empty());
     }
 
-    // A font whose animation i shows the cell (x, width) of glyphs[i].
+    // A font whose animation i shows the cell (x, width) of glyphs[i]. The
+    // frames' anchors must play no part in text.
     std::string writeFont(const std::string& name, const std::vector<std::pair<int, int>>& glyphs)
     {
         std::string xml = "<sprite name=\"font\"><image>font.png</image>\n";
@@ -72,7 +73,7 @@ protected:
             xml += "<animation name=\"" + std::to_string(32 + i)
                 + "\"><direction name=\"down\" fps=\"0\" loopto=\"0\"><frame x=\""
                 + std::to_string(glyphs[i].first) + "\" y=\"0\" w=\"" + std::to_string(glyphs[i].second)
-                + "\" h=\"6\" offsetx=\"0\" offsety=\"0\"/></direction></animation>\n";
+                + "\" h=\"6\" offsetx=\"1\" offsety=\"2\"/></direction></animation>\n";
         }
         return dir.write(name, xml + "</sprite>\n");
     }
