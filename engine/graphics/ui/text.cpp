@@ -17,16 +17,17 @@ bool isBlank(unsigned char byte) { return byte <= 32; }
 
 Text::Text() = default;
 
-Text::Text(const std::string& font, const std::string& text, int width, int height, int lineHeight,
-    int spaceWidth, int tabWidth)
-    : width(width)
-    , height(height)
-    , lineHeight(lineHeight)
-    , spaceWidth(spaceWidth)
-    , tabWidth(tabWidth)
+Text::Text(const std::string& fontFile, const std::string& s, int boxWidth, int boxHeight, int line,
+    int space, int tab)
+    : width(boxWidth)
+    , height(boxHeight)
+    , lineHeight(line)
+    , spaceWidth(space)
+    , tabWidth(tab)
 {
-    setFont(font);
-    setText(text);
+    setFont(fontFile);
+    setText(s);
+    // A box that cannot be made shows nothing; init reports it.
     createFrameBuffer();
 }
 

@@ -11,8 +11,11 @@
 // update() lays the text out into lines (line breaks, tabs, word wrap,
 // clipping, alignment by `flags`) and renders the glyphs into the box's own
 // frame buffer, only when the text changed (setText) or the box was
-// cleared; draw() then puts the whole box on screen as one quad. Where no
-// glyph was drawn the box stays transparent.
+// cleared; draw() then puts the whole box on screen as one quad. The glyphs
+// are drawn with the current program, tinted white at `alpha`, from the
+// quads the font sprite already holds (no vertex upload per glyph); the
+// frames' anchors play no part. Where no glyph was drawn the box stays
+// transparent.
 //
 // Calling order: construct (or default-construct and init), setText,
 // update, then draw every frame; update again after each change. Owners may
