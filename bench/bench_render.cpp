@@ -2,11 +2,22 @@
 // orthographic orbit camera with 1000 billboarded textured quads, the
 // interface layer with 100 quads in screen pixels, then present (compose,
 // swap, clear for the next frame). The quads go through the renderer's
-// textured-quad draw, one draw call each. Start it on a display:
+// textured-quad draw, one draw call each.
+//
+// sprites: 1000 animated sprite instances, each updated and drawn as a
+// billboard through the orbit camera every frame, then present.
+// text: a text box of 40 lines whose text changes every frame, so it is laid
+// out and rendered again, then drawn on the interface layer, then present.
+// Their sprite and font files are written at start into a fresh directory
+// under /tmp, cut from image/icon.png.
+//
+// Start it on a display:
 //   DISPLAY=:99 build/bench/bench_render
 // The swap waits for the display when vertical sync is available; under Xvfb
 // it is not, so the figure is the renderer's own cost.
 #include "engine/debug/log.h"
+#include "engine/graphics/spriteinstance.h"
+#include "engine/graphics/ui/text.h"
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/render/render.h"
@@ -16,12 +27,62 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+using Engine::Graphics::SpriteInstance;
+using Engine::Graphics::UI::Text;
 using Engine::Math::Orientation;
 using Engine::Render::Render;
 using Engine::Render::TexturePtr;
 
 namespace {
+
+// The files the sprite and text frames use, written by main into assetDir.
+std::string assetDir;
+std::string spriteFile;
+std::string fontFile;
+
+bool writeFile(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// A walking sprite of four 16 x 16 frames at 8 frames per second, and a font
+// of 224 glyphs of 6 x 8 pixels, all cut from the window icon.
+bool writeAssets()
+{
+    char pattern[] = "/tmp/tulbenki_bench_XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir)
+        return false;
+    assetDir = dir;
+    spriteFile = assetDir + "/walker.xml";
+    fontFile = std::string(dir) + "/font.xml";
+    std::string sprite = R"(<sprite name="walker" shader="/shader/default_image.glsl">
+<image>/image/icon.png</image>
+<animation name="walk"><direction name="down" fps="8" loopto="0">)";
+    for (int i = 0; i < 4; ++i)
+        sprite += "<frame x=\"" + std::to_string(i % 2 * 16) + "\" y=\"" + std::to_string(i / 2 * 16)
+            + "\" w=\"16\" h=\"16\" offsetx=\"8\" offsety=\"16\"/>";
+    sprite += "</direction></animation></sprite>\n";
+    std::string font = R"(<sprite name="font" shader="/shader/default_image.glsl">
+<image>/image/icon.png</image>
+)";
+    for (int i = 0; i < 224; ++i) {
+        font += "<animation name=\"" + std::to_string(32 + i)
+            + "\"><direction name=\"down\" fps=\"0\" loopto=\"0\"><frame x=\"" + std::to_string(i % 5 * 6)
+            + "\" y=\"" + std::to_string(i / 5 % 4 * 8)
+            + "\" w=\"6\" h=\"8\" offsetx=\"0\" offsety=\"0\"/></direction></animation>\n";
+    }
+    font += "</sprite>\n";
+    return writeFile(spriteFile, sprite) && writeFile(fontFile, font);
+}
 
 // mixed: every quad differs from the one before in size (a 32 px and a
 // 16 px rectangle in turn), so each one gives the renderer new vertices; in
@@ -66,6 +127,69 @@ void drawFrame(benchmark::State& state, bool mixed)
     }
 }
 
+void sprites(benchmark::State& state)
+{
+    Render* render = Render::getInstance();
+    SpriteInstance walker(spriteFile);
+    if (!walker.sprite) {
+        state.SkipWithError("the sprite did not load");
+        return;
+    }
+    // Fresh instances of one sprite, each at its own point of the walk.
+    std::vector<SpriteInstance> instances;
+    instances.reserve(1000);
+    for (int i = 0; i < 1000; ++i) {
+        instances.emplace_back(walker);
+        instances.back().update(static_cast<float>(i % 7) * 0.07f);
+    }
+    const float width = static_cast<float>(render->getScreenBuffer().width);
+    const float height = static_cast<float>(render->getScreenBuffer().height);
+    Camera camera;
+    camera.setOrthographic(width, height, 0.0f, 5000.0f);
+    float yaw = 45.0f;
+
+    for (auto _ : state) {
+        render->setLayer(Render::LAYER_WORLD);
+        yaw += 0.5f;
+        camera.orbit(Vec4(320.0f, 320.0f, 0.0f, 0.0f), yaw, 60.0f, 1000.0f);
+        camera.viewDirty = true;
+        render->applyCamera(camera);
+        for (int i = 0; i < 1000; ++i) {
+            SpriteInstance& instance = instances[static_cast<size_t>(i)];
+            instance.update(0.016f);
+            const Vec4 at(static_cast<float>(i % 40) * 16.0f, static_cast<float>(i / 40) * 25.0f, 0.0f, 0.0f);
+            render->drawSprite(Orientation(camera, at), instance);
+        }
+        render->present();
+    }
+}
+
+void text(benchmark::State& state)
+{
+    Render* render = Render::getInstance();
+    Text box(fontFile, "", 640, 40 * 9, 9, -1, -1);
+    if (!box.font.sprite || box.frameBuffer.fbo == 0) {
+        state.SkipWithError("the text box did not start");
+        return;
+    }
+    // 40 lines of some 60 bytes, with words to wrap at and a tab.
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "Wiersz " + std::to_string(i) + ":\tzolw pali tulbenki na polu, wrog nadchodzi od polnocy\n";
+    Orientation place = Orientation::SCREEN;
+    place.position = Vec4(10.0f, 10.0f, 0.0f, 0.0f);
+    unsigned counter = 0;
+
+    for (auto _ : state) {
+        // A new count in the first line: the whole box is laid out and rendered.
+        box.setText(std::to_string(counter++) + " " + lines);
+        box.update();
+        render->setLayer(Render::LAYER_INTERFACE);
+        box.draw(place);
+        render->present();
+    }
+}
+
 void frame(benchmark::State& state) { drawFrame(state, false); }
 void frame_mixed(benchmark::State& state) { drawFrame(state, true); }
 
@@ -75,6 +199,8 @@ BENCHMARK(frame_mixed)
     ->MinTime(2.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(sprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(text)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -94,9 +220,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_render: the renderer did not start\n");
         return 1;
     }
+    if (!writeAssets()) {
+        std::fprintf(stderr, "bench_render: cannot write the sprite and font files\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::remove(spriteFile.c_str());
+    std::remove(fontFile.c_str());
+    rmdir(assetDir.c_str());
     Render::getInstance()->free();
     SDL_Quit();
     return 0;

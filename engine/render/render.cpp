@@ -5,6 +5,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -266,6 +267,9 @@ void Render::free()
         scratchBuffer = 0;
     }
     scratchContents.clear();
+    scratchCapacity = 0;
+    scratchUsed = 0;
+    scratchFirst = 0;
     if (matricesBuffer != 0) {
         glDeleteBuffers(1, &matricesBuffer);
         matricesBuffer = 0;
@@ -284,6 +288,7 @@ void Render::free()
     screenShader = ShaderBinding();
     activeUnit = 0;
     boundTextures.clear();
+    forgetUniforms();
     states.clear();
     interfaceUsed = false;
     if (context) {
@@ -378,6 +383,8 @@ void Render::setShader(Shader* shader)
     if (shader == state.shader)
         return;
     state.shader = shader;
+    // What the last program was given says nothing about this one.
+    forgetUniforms();
     if (!shader) {
         glUseProgram(0);
         return;
@@ -401,7 +408,7 @@ void Render::setShader(Shader* shader)
 void Render::useShader(ShaderBinding& binding)
 {
     setShader(binding.shader.get());
-    binding.apply();
+    applyBinding(binding);
 }
 
 void Render::pushState() { states.push_back(states.back()); }
@@ -459,74 +466,39 @@ void Render::forgetTexture(const TexturePtr& texture)
         forgetTexture(texture->getId());
 }
 
-void Render::streamScratch(const Vertex* vertices, size_t count)
+GLint Render::streamScratch(const Vertex* vertices, size_t count)
 {
     glBindBuffer(GL_ARRAY_BUFFER, scratchBuffer);
     // Draws in a row often give the same vertices (a quad's vertices do not
-    // depend on where it stands); giving them again would only make the
-    // driver wait for the draws still reading the buffer.
+    // depend on where it stands): those are drawn again from where they lie.
     if (count == scratchContents.size()
         && std::memcmp(scratchContents.data(), vertices, count * sizeof(Vertex)) == 0)
-        return;
+        return scratchFirst;
+    const size_t bytes = count * sizeof(Vertex);
+    if (bytes == 0)
+        return 0;
+    // New vertices go behind the last ones, into room no queued draw reads,
+    // so writing them never waits for the driver; a full buffer gets fresh
+    // storage and the old one stays with the draws that still read it.
+    if (scratchUsed + bytes > scratchCapacity) {
+        scratchCapacity = std::max(SCRATCH_BYTES, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchCapacity), nullptr, GL_STREAM_DRAW);
+        scratchUsed = 0;
+    }
+    void* room = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(scratchUsed),
+        static_cast<GLsizeiptr>(bytes),
+        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (room) {
+        std::memcpy(room, vertices, bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(
+            GL_ARRAY_BUFFER, static_cast<GLintptr>(scratchUsed), static_cast<GLsizeiptr>(bytes), vertices);
+    }
     scratchContents.assign(vertices, vertices + count);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
-}
-
-void Render::setModelAndColor(const Mat4& model, const Vec4& colour)
-{
-    Shader* shader = top().shader;
-    if (!shader)
-        return;
-    glUniformMatrix4fv(shader->getUniformLocation("u_model"), 1, GL_TRUE, model.m);
-    const float rgba[4] = { colour.x, colour.y, colour.z, colour.w };
-    glUniform4fv(shader->getUniformLocation("u_color"), 1, rgba);
-}
-
-void Render::drawTextureRegion(
-    const Engine::Math::Orientation& at, Texture* texture, float x, float y, float w, float h)
-{
-    if (!texture)
-        return;
-    bindTexture(0, texture->getId());
-    const float width = texture->getWidth() > 0 ? static_cast<float>(texture->getWidth()) : 1.0f;
-    const float height = texture->getHeight() > 0 ? static_cast<float>(texture->getHeight()) : 1.0f;
-    const float u0 = x / width;
-    const float v0 = y / height;
-    const float u1 = (x + w) / width;
-    const float v1 = (y + h) / height;
-    Vertex quad[4] = {};
-    quad[0].position = Vec4(0.0f, 0.0f, 0.0f);
-    quad[0].uv = Vec4(u0, v0, 0.0f);
-    quad[1].position = Vec4(w, 0.0f, 0.0f);
-    quad[1].uv = Vec4(u1, v0, 0.0f);
-    quad[2].position = Vec4(w, -h, 0.0f);
-    quad[2].uv = Vec4(u1, v1, 0.0f);
-    quad[3].position = Vec4(0.0f, -h, 0.0f);
-    quad[3].uv = Vec4(u0, v1, 0.0f);
-    streamScratch(quad, 4);
-    enablePositionAndUv();
-    setModelAndColor(at.getMatrix(), top().colour);
-    glDrawArrays(GL_QUADS, 0, 4);
-    disablePositionAndUv();
-}
-
-void Render::drawTextureRegion(
-    const Engine::Math::Orientation& at, const TexturePtr& texture, float x, float y, float w, float h)
-{
-    drawTextureRegion(at, texture.get(), x, y, w, h);
-}
-
-void Render::drawTexture(const Engine::Math::Orientation& at, Texture* texture)
-{
-    if (!texture)
-        return;
-    drawTextureRegion(at, texture, 0.0f, 0.0f, static_cast<float>(texture->getWidth()),
-        static_cast<float>(texture->getHeight()));
-}
-
-void Render::drawTexture(const Engine::Math::Orientation& at, const TexturePtr& texture)
-{
-    drawTexture(at, texture.get());
+    scratchFirst = static_cast<GLint>(scratchUsed / sizeof(Vertex));
+    scratchUsed += bytes;
+    return scratchFirst;
 }
 
 Render::Placement Render::placePicture(
@@ -584,7 +556,7 @@ void Render::present()
     quad[2].uv = Vec4(1.0f, 1.0f, 0.0f);
     quad[3].position = Vec4(1.0f, -1.0f, 0.0f);
     quad[3].uv = Vec4(1.0f, 0.0f, 0.0f);
-    streamScratch(quad, 4);
+    const GLint first = streamScratch(quad, 4);
     enablePositionAndUv();
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.
@@ -594,10 +566,11 @@ void Render::present()
     const Vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
     if (screenShader.shader) {
         useShader(screenShader);
-        glUniform1i(screenShader.shader->getUniformLocation("time"), static_cast<GLint>(SDL_GetTicks()));
+        uploadUniform(screenShader.shader->getUniformLocation("time"),
+            Uniform::integer(static_cast<int>(SDL_GetTicks())));
         setModelAndColor(unit, white);
         bindTexture(0, screenBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, 0, 4);
+        glDrawArrays(GL_QUADS, first, 4);
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer.fbo);
         glBlitFramebuffer(0, 0, screenBuffer.width, screenBuffer.height, place.x, place.y,
@@ -609,7 +582,7 @@ void Render::present()
         useShader(defaultImageShader);
         setModelAndColor(unit, white);
         bindTexture(0, interfaceBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, 0, 4);
+        glDrawArrays(GL_QUADS, first, 4);
     }
     disablePositionAndUv();
     SDL_GL_SwapWindow(window);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/image.h"
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/math/vec4.h"
@@ -29,13 +30,19 @@
 #include "engine/render/renderstate.h"
 #include "engine/render/shaderbinding.h"
 #include "engine/render/texture.h"
+#include "engine/render/uniform.h"
 #include "engine/render/vertex.h"
+#include "engine/render/vertexbuffer.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
 #include <string>
 #include <vector>
+
+namespace Engine::Graphics {
+class SpriteInstance;
+}
 
 namespace Engine::Render {
 
@@ -92,6 +99,36 @@ public:
     // cache, so that a reused GL name is bound again.
     void forgetTexture(GLuint id);
     void forgetTexture(const TexturePtr& texture);
+
+    // The draws (engine/render/render_draw.cpp). Each binds what it needs
+    // and leaves vertex attributes disabled and GL_ARRAY_BUFFER bound to the
+    // buffer it used. Quads hang from the orientation's position along its
+    // direction and against its up, in pixels.
+    //
+    // The instance's current frame from the sprite's own vertex buffer (no
+    // upload), with the instance's binding, or the default image program
+    // when it has no shader; that program stays current afterwards.
+    void drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::SpriteInstance& sprite);
+    // The image's rectangle of its texture, with the top state's program
+    // and tint.
+    void drawImage(const Engine::Math::Orientation& at, const Engine::Graphics::ImagePtr& image);
+    // A frame buffer's colour picture at its pixel size, texture coordinates
+    // (0, 0) to (1, 1), with the top state's program and tint.
+    void drawFrameBuffer(const Engine::Math::Orientation& at, const FrameBuffer& buffer);
+    // A line 4 pixels wide in the applied camera's coordinates, in its own
+    // colour; the line width is 1 again afterwards.
+    void drawLine(const Vec4& from, const Vec4& to, const Vec4& colour);
+    // A polygon in the applied camera's coordinates: its closed outline, then
+    // a fan from the points' centre over it, each in its own colour. Fills
+    // convex polygons and those star-shaped about their centre; nothing for
+    // no points.
+    void drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, const Vec4& fill);
+    // The quads of a finalised vertex buffer (all of them, or vertices first
+    // to end - 1) with the caller's program and textures and the top state's
+    // tint. A buffer with vertices still pending draws nothing: its GL
+    // buffer does not hold them.
+    void drawVertexBuffer(const Engine::Math::Orientation& at, VertexBuffer& buffer);
+    void drawVertexBuffer(const Engine::Math::Orientation& at, VertexBuffer& buffer, int first, int end);
 
     // A rectangle (x, y, w, h) of a texture, in pixels from its top left
     // corner, as a quad hanging from the orientation's position along its
@@ -181,15 +218,20 @@ private:
     void uploadMatrices(const RenderState& state);
     void setModelAndColor(const Mat4& model, const Vec4& colour);
     // Binds scratchBuffer and gives it the vertices, unless it holds them
-    // already. Everything that writes scratchBuffer goes through here.
-    void streamScratch(const Vertex* vertices, size_t count);
+    // already; returns the index of the first of them, for glDrawArrays.
+    // Everything that writes scratchBuffer goes through here.
+    [[nodiscard]] GLint streamScratch(const Vertex* vertices, size_t count);
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int windowMode = WINDOWED;
     Engine::Graphics::BitmapPtr icon;
     GLuint scratchBuffer = 0;
-    std::vector<Vertex> scratchContents; // what scratchBuffer holds
+    std::vector<Vertex> scratchContents; // the vertices written last
+    static constexpr size_t SCRATCH_BYTES = 64 * 1024;
+    size_t scratchCapacity = 0; // bytes of the buffer's storage
+    size_t scratchUsed = 0; // bytes written since it was given storage
+    GLint scratchFirst = 0; // where the last vertices start
     GLuint matricesBuffer = 0;
     GLuint lightBuffer = 0;
     FrameBuffer screenBuffer;
@@ -201,6 +243,29 @@ private:
     ShaderBinding screenShader;
     int activeUnit = 0;
     std::vector<GLuint> boundTextures;
+    // The draws' own helpers (engine/render/render_draw.cpp).
+    // A quad of the rectangle (x, y, w, h) of a texture of W x H pixels.
+    void drawQuad(const Engine::Math::Orientation& at, GLuint texture, float x, float y, float w, float h,
+        float textureWidth, float textureHeight);
+    // Gives a uniform of the current program a value, unless the program
+    // already holds that value from an earlier upload (GL keeps uniforms per
+    // program). What was uploaded is forgotten whenever another program
+    // becomes current.
+    void uploadUniform(int location, const Uniform& value);
+    void forgetUniforms();
+    // A binding's values through uploadUniform, its textures on units 1, 2
+    // ... in the order of their locations.
+    void applyBinding(const ShaderBinding& binding);
+
+    struct UploadedUniform {
+        int location;
+        Uniform value;
+    };
+    // The current program's uniforms as last uploaded, and whose they are.
+    std::vector<UploadedUniform> uploadedUniforms;
+    const Shader* uniformsShader = nullptr;
+    GLuint uniformsProgram = 0;
+    std::vector<Vertex> polygonVertices; // drawPolygon's list, kept to reuse its memory
     std::vector<RenderState> states;
 };
 
