@@ -48,13 +48,13 @@ void writeLine(int level, const char* tag, const char* location, const char* for
 
 } // namespace
 
-#define LOG_WRITER(name, level, tag)                                 \
-    void Log::name(const char* location, const char* format, ...)    \
-    {                                                                \
-        va_list args;                                                \
-        va_start(args, format);                                      \
-        writeLine(level, tag, location, format, args);               \
-        va_end(args);                                                \
+#define LOG_WRITER(name, level, tag)                                                                         \
+    void Log::name(const char* location, const char* format, ...)                                            \
+    {                                                                                                        \
+        va_list args;                                                                                        \
+        va_start(args, format);                                                                              \
+        writeLine(level, tag, location, format, args);                                                       \
+        va_end(args);                                                                                        \
     }
 
 LOG_WRITER(error, ERROR, " ERR : ")

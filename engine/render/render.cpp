@@ -40,22 +40,6 @@ Uint32 windowFlags(int mode)
     }
 }
 
-// Points attributes 0 (position) and 1 (texture coordinates) at the buffer
-// bound to GL_ARRAY_BUFFER.
-void enablePositionAndUv()
-{
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(16));
-}
-
-void disablePositionAndUv()
-{
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-}
-
 } // namespace
 
 // Also the word of the window-mode switches in render_window.cpp.
@@ -557,7 +541,7 @@ void Render::present()
     quad[3].position = Vec4(1.0f, -1.0f, 0.0f);
     quad[3].uv = Vec4(1.0f, 0.0f, 0.0f);
     const GLint first = streamScratch(quad, 4);
-    enablePositionAndUv();
+    enableQuadAttributes();
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.
     glDisable(GL_DEPTH_TEST);
@@ -584,7 +568,7 @@ void Render::present()
         bindTexture(0, interfaceBuffer.colorTexture);
         glDrawArrays(GL_QUADS, first, 4);
     }
-    disablePositionAndUv();
+    disableQuadAttributes();
     SDL_GL_SwapWindow(window);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -604,6 +588,20 @@ void Render::present()
     }
     setTarget(&screenBuffer, true);
     glEnable(GL_DEPTH_TEST);
+}
+
+void Render::enableQuadAttributes()
+{
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(16));
+}
+
+void Render::disableQuadAttributes()
+{
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
 }
 
 } // namespace Engine::Render

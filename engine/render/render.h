@@ -203,6 +203,10 @@ public:
     int getWindowMode() const { return windowMode; }
 
 private:
+    // Attributes 0 (position) and 1 (texture coordinates) of the 64-byte
+    // vertices in the buffer bound to GL_ARRAY_BUFFER: all a quad needs.
+    static void enableQuadAttributes();
+    static void disableQuadAttributes();
     Render();
     ~Render();
     Render(const Render&) = delete;

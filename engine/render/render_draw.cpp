@@ -12,22 +12,6 @@ namespace Engine::Render {
 
 namespace {
 
-// Attributes 0 (position) and 1 (texture coordinates) of the 64-byte
-// vertices in the buffer bound to GL_ARRAY_BUFFER.
-void enablePositionAndUv()
-{
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(16));
-}
-
-void disablePositionAndUv()
-{
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-}
-
 void enablePosition()
 {
     glEnableVertexAttribArray(0);
@@ -37,30 +21,6 @@ void enablePosition()
 bool sameValue(const Uniform& a, const Uniform& b)
 {
     return a.type == b.type && std::memcmp(a.value, b.value, sizeof a.value) == 0;
-}
-
-void send(int location, const Uniform& uniform)
-{
-    float words[16];
-    switch (uniform.type) {
-    case Uniform::INTEGER:
-        glUniform1i(location, uniform.asInt());
-        break;
-    case Uniform::FLOAT:
-        glUniform1f(location, uniform.asFloat());
-        break;
-    case Uniform::VECTOR:
-    case Uniform::COLOR:
-        uniform.asFloats(words);
-        glUniform4fv(location, 1, words);
-        break;
-    case Uniform::MATRIX:
-        uniform.asFloats(words);
-        glUniformMatrix4fv(location, 1, GL_TRUE, words);
-        break;
-    default:
-        break;
-    }
 }
 
 Uniform colourValue(const Vec4& colour)
@@ -98,11 +58,11 @@ void Render::uploadUniform(int location, const Uniform& value)
         if (sameValue(known.value, value))
             return;
         known.value = value;
-        send(location, value);
+        value.upload(location);
         return;
     }
     uploadedUniforms.push_back(UploadedUniform { location, value });
-    send(location, value);
+    value.upload(location);
 }
 
 void Render::applyBinding(const ShaderBinding& binding)
@@ -152,10 +112,10 @@ void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float
     quad[3].position = Vec4(0.0f, -h, 0.0f);
     quad[3].uv = Vec4(u0, v1, 0.0f);
     const GLint first = streamScratch(quad, 4);
-    enablePositionAndUv();
+    enableQuadAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
     glDrawArrays(GL_QUADS, first, 4);
-    disablePositionAndUv();
+    disableQuadAttributes();
 }
 
 void Render::drawTextureRegion(
@@ -218,10 +178,10 @@ void Render::drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::S
     useShader(instance.shader.shader ? instance.shader : defaultImageShader);
     bindTexture(0, frame->image->getTexture());
     glBindBuffer(GL_ARRAY_BUFFER, vertices.getId());
-    enablePositionAndUv();
+    enableQuadAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
     glDrawArrays(GL_QUADS, frame->vertexIndex, 4);
-    disablePositionAndUv();
+    disableQuadAttributes();
 }
 
 void Render::drawLine(const Vec4& from, const Vec4& to, const Vec4& colour)

@@ -70,6 +70,33 @@ struct Uniform {
     }
     // The sixteen words as floats (vector and matrix types).
     void asFloats(float out[16]) const { std::memcpy(out, value, sizeof value); }
+
+    // Sends a value type to the current program's uniform at location;
+    // textures need a unit and are bound by their owner, other codes are
+    // skipped. False when nothing was sent.
+    bool upload(int location) const
+    {
+        float words[16];
+        switch (type) {
+        case INTEGER:
+            glUniform1i(location, asInt());
+            return true;
+        case FLOAT:
+            glUniform1f(location, asFloat());
+            return true;
+        case VECTOR:
+        case COLOR:
+            asFloats(words);
+            glUniform4fv(location, 1, words);
+            return true;
+        case MATRIX:
+            asFloats(words);
+            glUniformMatrix4fv(location, 1, GL_TRUE, words);
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 static_assert(sizeof(float) == sizeof(uint32_t), "uniform words hold floats");

@@ -67,7 +67,8 @@ bool VertexBuffer::addTexture(const Engine::Math::Orientation& at, const Texture
         static_cast<float>(texture->getHeight()));
 }
 
-bool VertexBuffer::addSprite(const Engine::Math::Orientation& at, const Engine::Graphics::SpriteInstance& sprite)
+bool VertexBuffer::addSprite(
+    const Engine::Math::Orientation& at, const Engine::Graphics::SpriteInstance& sprite)
 {
     if (sprite.frame == nullptr)
         return false;

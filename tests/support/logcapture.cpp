@@ -11,7 +11,8 @@ struct LogCapture::Impl {
     int previousMask = 0xff;
 };
 
-LogCapture::LogCapture(int mask) : impl(new Impl)
+LogCapture::LogCapture(int mask)
+    : impl(new Impl)
 {
     impl->previousMask = Log::getLevelMask();
     impl->file = tmpfile();
@@ -49,8 +50,8 @@ std::vector<std::string> LogCapture::raw() const
 
 std::vector<std::string> LogCapture::messages() const
 {
-    static const char* tags[] = {" ERR : ", " WARN: ", " INFO: ", " OK  : ", " DBG : "};
-    static const char* names[] = {"ERR: ", "WARN: ", "INFO: ", "OK: ", "DBG: "};
+    static const char* tags[] = { " ERR : ", " WARN: ", " INFO: ", " OK  : ", " DBG : " };
+    static const char* names[] = { "ERR: ", "WARN: ", "INFO: ", "OK: ", "DBG: " };
     std::vector<std::string> out;
     for (const std::string& line : raw()) {
         // Entries look like "[hh:mm:ss.mmm][location<pad>] TAG: message".

@@ -37,8 +37,11 @@ TEST_F(LogTest, LineLayoutPerLevel)
         void (*write)(const char*, const char*, ...);
         const char* tag;
     } cases[] = {
-        {Log::error, " ERR : "}, {Log::warning, " WARN: "}, {Log::info, " INFO: "},
-        {Log::ok, " OK  : "},    {Log::debug, " DBG : "},
+        { Log::error, " ERR : " },
+        { Log::warning, " WARN: " },
+        { Log::info, " INFO: " },
+        { Log::ok, " OK  : " },
+        { Log::debug, " DBG : " },
     };
     for (const Case& c : cases) {
         Log::resetDay();
@@ -47,7 +50,8 @@ TEST_F(LogTest, LineLayoutPerLevel)
         auto lines = capture.raw();
         ASSERT_EQ(lines.size(), 2u) << c.tag;
         EXPECT_EQ(lines[0], "[2026-01-31]");
-        EXPECT_EQ(lines[1], "[08:15:00.007][" + pad64("game/level.cpp:12") + "]" + c.tag + "Pole 3,4 jest juz zajete");
+        EXPECT_EQ(lines[1],
+            "[08:15:00.007][" + pad64("game/level.cpp:12") + "]" + c.tag + "Pole 3,4 jest juz zajete");
     }
 }
 
@@ -56,7 +60,7 @@ TEST_F(LogTest, MaskFilters)
     struct Case {
         int mask;
         size_t entries;
-    } cases[] = {{0, 0}, {15, 4}, {0x10, 1}, {0xff, 5}};
+    } cases[] = { { 0, 0 }, { 15, 4 }, { 0x10, 1 }, { 0xff, 5 } };
     for (const Case& c : cases) {
         Log::resetDay();
         LogCapture capture(c.mask);

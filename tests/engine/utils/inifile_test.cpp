@@ -26,7 +26,10 @@ protected:
         dir = temp.path();
     }
 
-    std::string write(const std::string& name, const std::string& content) { return temp.write(name, content); }
+    std::string write(const std::string& name, const std::string& content)
+    {
+        return temp.write(name, content);
+    }
     std::string read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

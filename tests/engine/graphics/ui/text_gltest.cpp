@@ -233,7 +233,10 @@ TEST_F(TextGLTest, TheBoxIsRenderedAgainOnlyAfterAChange)
 TEST_F(TextGLTest, ASpaceOfNoWidthGivesNoTabStops)
 {
     // The tab width comes from the space width: four spaces of nothing.
-    Text text(font, "A\tA \x01" "A", 32, 16, -1, 0, -1);
+    Text text(font,
+        "A\tA \x01"
+        "A",
+        32, 16, -1, 0, -1);
     EXPECT_EQ(0, text.spaceWidth);
     EXPECT_EQ(0, text.tabWidth);
     text.update();
