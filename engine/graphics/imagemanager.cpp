@@ -50,17 +50,25 @@ const char* textureNameOf(const Image& image)
 
 } // namespace
 
-ImagePtr ImageManager::get(const std::string& name)
+Image* ImageManager::newImage()
 {
-    if (Image* found = find(name))
-        return ImagePtr(found);
-    Log::info(LOG_HERE, "ImageManager.get: Wczytywanie \"%s\"", name.c_str());
     Image* image = allocate([] { return new Image(); });
     if (!image) {
         Log::error(LOG_HERE, "ImageManager.get: Nie udalo sie zajac miejsca na rysunek");
         return nullptr;
     }
     Log::debug(LOG_HERE, "ImageManager.get: Zaalokowano pamiec");
+    return image;
+}
+
+ImagePtr ImageManager::get(const std::string& name)
+{
+    if (Image* found = find(name))
+        return ImagePtr(found);
+    Log::info(LOG_HERE, "ImageManager.get: Wczytywanie \"%s\"", name.c_str());
+    Image* image = newImage();
+    if (!image)
+        return nullptr;
 
     TexturePtr texture = TextureManager::getInstance().get(name);
     if (!texture) {
@@ -97,12 +105,9 @@ ImagePtr ImageManager::get(
     } else {
         Log::info(LOG_HERE, "ImageManager.get: Wczytywanie rysunku z tekstury \"%s\"", textureName);
     }
-    Image* image = allocate([] { return new Image(); });
-    if (!image) {
-        Log::error(LOG_HERE, "ImageManager.get: Nie udalo sie zajac miejsca na rysunek");
+    Image* image = newImage();
+    if (!image)
         return nullptr;
-    }
-    Log::debug(LOG_HERE, "ImageManager.get: Zaalokowano pamiec");
     image->x = x;
     image->y = y;
     image->width = width;
@@ -136,12 +141,9 @@ ImagePtr ImageManager::get(
     }
     Log::info(LOG_HERE, "ImageManager.get: Wczytywanie rysunku \"%s\" z bitmapy \"%s\"", name.c_str(),
         bitmap->getName().c_str());
-    Image* image = allocate([] { return new Image(); });
-    if (!image) {
-        Log::error(LOG_HERE, "ImageManager.get: Nie udalo sie zajac miejsca na rysunek");
+    Image* image = newImage();
+    if (!image)
         return nullptr;
-    }
-    Log::debug(LOG_HERE, "ImageManager.get: Zaalokowano pamiec");
 
     TexturePtr texture = TextureManager::getInstance().get(*bitmap);
     if (!texture) {
@@ -175,12 +177,9 @@ ImagePtr ImageManager::get(const TexturePtr& texture)
     }
     const char* textureName = texture->getName().c_str();
     Log::info(LOG_HERE, "ImageManager.get: Wczytywanie rysunku z tekstury \"%s\"", textureName);
-    Image* image = allocate([] { return new Image(); });
-    if (!image) {
-        Log::error(LOG_HERE, "ImageManager.get: Nie udalo sie zajac miejsca na rysunek");
+    Image* image = newImage();
+    if (!image)
         return nullptr;
-    }
-    Log::debug(LOG_HERE, "ImageManager.get: Zaalokowano pamiec");
     image->width = texture->getWidth();
     image->height = texture->getHeight();
     image->texture = texture;
@@ -198,12 +197,9 @@ ImagePtr ImageManager::get(const BitmapPtr& bitmap)
     }
     const char* bitmapName = bitmap->getName().c_str();
     Log::info(LOG_HERE, "ImageManager.get: Wczytywanie rysunku z bitmapy \"%s\"", bitmapName);
-    Image* image = allocate([] { return new Image(); });
-    if (!image) {
-        Log::error(LOG_HERE, "ImageManager.get: Nie udalo sie zajac miejsca na rysunek");
+    Image* image = newImage();
+    if (!image)
         return nullptr;
-    }
-    Log::debug(LOG_HERE, "ImageManager.get: Zaalokowano pamiec");
 
     TexturePtr texture = TextureManager::getInstance().get(*bitmap);
     if (!texture) {

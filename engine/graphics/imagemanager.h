@@ -38,6 +38,9 @@ private:
     void logUnlink(const std::string& key) const;
     void release(Image&) { }
     void logDeletion(const Image& image) const;
+    // A new empty image, with the allocation's log lines; null when memory
+    // ran out.
+    Image* newImage();
 };
 
 } // namespace Engine::Graphics
