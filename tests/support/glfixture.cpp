@@ -172,3 +172,20 @@ Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pi
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return Engine::Render::TextureManager::getInstance().get(id, w, h);
 }
+
+Rgba GLTest::screenPixel(int x, int y)
+{
+    const Engine::Render::FrameBuffer& b = Engine::Render::Render::getInstance()->getScreenBuffer();
+    return readPixel(b.fbo, b.height, x, y);
+}
+
+Rgba GLTest::interfacePixel(int x, int y)
+{
+    const Engine::Render::FrameBuffer& b = Engine::Render::Render::getInstance()->getInterfaceBuffer();
+    return readPixel(b.fbo, b.height, x, y);
+}
+
+Rgba GLTest::windowPixel(int x, int y)
+{
+    return readPixel(0, Engine::Render::Render::getInstance()->getHeight(), x, y);
+}

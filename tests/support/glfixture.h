@@ -12,6 +12,7 @@
 // Helpers for reading pictures back and making small textures.
 #pragma once
 
+#include "engine/math/orientation.h"
 #include "engine/render/texture.h"
 
 #include <GL/glew.h>
@@ -30,11 +31,6 @@ public:
     // the window can be read back; done by init, and needed again after a
     // test makes a new window.
     static bool keepWindowContents();
-};
-
-class GLTest : public ::testing::Test {
-protected:
-    void SetUp() override;
 };
 
 struct Rgba {
@@ -58,3 +54,28 @@ Rgba readPixel(GLuint fbo, int height, int x, int y);
 // A texture of w x h pixels given row by row from the top, as a TexturePtr
 // that owns the GL texture. Leaves the texture binding as it found it.
 Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pixels);
+
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Screen pixels from the top left: where a quad drawn on the interface
+    // layer (or under a screen camera) hangs from.
+    static Engine::Math::Orientation onScreen(float x, float y)
+    {
+        Engine::Math::Orientation at = Engine::Math::Orientation::SCREEN;
+        at.position = Vec4(x, y, 0, 0);
+        return at;
+    }
+    // A pixel of the renderer's screen buffer, interface buffer or window,
+    // y counted from the top.
+    static Rgba screenPixel(int x, int y);
+    static Rgba interfacePixel(int x, int y);
+    static Rgba windowPixel(int x, int y);
+    static GLint integer(GLenum name)
+    {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    }
+};

@@ -188,29 +188,6 @@ protected:
   </animation>
 </sprite>)");
     }
-
-    static Orientation onScreen(float x, float y)
-    {
-        Orientation at = Orientation::SCREEN;
-        at.position = Vec4(x, y, 0, 0);
-        return at;
-    }
-    Rgba screenPixel(int x, int y) const
-    {
-        const FrameBuffer& b = render->getScreenBuffer();
-        return readPixel(b.fbo, b.height, x, y);
-    }
-    Rgba interfacePixel(int x, int y) const
-    {
-        const FrameBuffer& b = render->getInterfaceBuffer();
-        return readPixel(b.fbo, b.height, x, y);
-    }
-    static GLint integer(GLenum name)
-    {
-        GLint value = 0;
-        glGetIntegerv(name, &value);
-        return value;
-    }
 };
 
 } // namespace

@@ -40,29 +40,6 @@ protected:
                 pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
         return makeTexture(8, 8, pixels);
     }
-    static Orientation onScreen(float x, float y)
-    {
-        Orientation at = Orientation::SCREEN;
-        at.position = Vec4(x, y, 0, 0);
-        return at;
-    }
-    Rgba screenPixel(int x, int y) const
-    {
-        const FrameBuffer& b = render->getScreenBuffer();
-        return readPixel(b.fbo, b.height, x, y);
-    }
-    Rgba interfacePixel(int x, int y) const
-    {
-        const FrameBuffer& b = render->getInterfaceBuffer();
-        return readPixel(b.fbo, b.height, x, y);
-    }
-    Rgba windowPixel(int x, int y) const { return readPixel(0, render->getHeight(), x, y); }
-    static GLint integer(GLenum name)
-    {
-        GLint value = 0;
-        glGetIntegerv(name, &value);
-        return value;
-    }
     // A camera in screen pixels of the buffers' size.
     Camera pixels() const
     {

@@ -64,13 +64,6 @@ const std::string TINT = VERTEX
       "    o_color = texture(u_texture, v_uv) * u_tint * vec4(1.0, timed, 1.0, 1.0) * u_color;\n"
       "}\n";
 
-GLint integer(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 // Every test leaves the window as the fixture made it: windowed, at its
 // first size, buffers of that size, no screen shader, no light, no debug
 // output.
@@ -117,18 +110,6 @@ protected:
                 pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
         return makeTexture(8, 8, pixels);
     }
-    static Orientation onScreen(float x, float y)
-    {
-        Orientation at = Orientation::SCREEN;
-        at.position = Vec4(x, y, 0, 0);
-        return at;
-    }
-    Rgba screenPixel(int x, int y) const
-    {
-        const FrameBuffer& b = render->getScreenBuffer();
-        return readPixel(b.fbo, b.height, x, y);
-    }
-    Rgba windowPixel(int x, int y) const { return readPixel(0, render->getHeight(), x, y); }
     // Fills the current target with one colour behind the renderer's back.
     static void fill(float r, float g, float b, float a)
     {

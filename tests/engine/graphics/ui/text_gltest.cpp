@@ -78,17 +78,6 @@ protected:
         return dir.write(name, xml + "</sprite>\n");
     }
 
-    static Orientation onScreen(float x, float y)
-    {
-        Orientation at = Orientation::SCREEN;
-        at.position = Vec4(x, y, 0, 0);
-        return at;
-    }
-    Rgba interfacePixel(int x, int y) const
-    {
-        const FrameBuffer& b = render->getInterfaceBuffer();
-        return readPixel(b.fbo, b.height, x, y);
-    }
     // A pixel of the box's own buffer as the box shows it (its first row on top).
     static Rgba boxPixel(const Text& text, int x, int y)
     {
