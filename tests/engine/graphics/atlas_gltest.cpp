@@ -7,12 +7,16 @@
 #include "support/logcapture.h"
 #include "support/pngwriter.h"
 #include "support/tempdir.h"
+#include "tests/engine/graphics/atlasexpect.h"
 
 #include <SOIL/SOIL.h>
 
 #include <string>
 #include <vector>
 
+using atlastest::atlasLines;
+using atlastest::Lines;
+using atlastest::Rect;
 using Engine::Graphics::Atlas;
 using Engine::Graphics::BitmapManager;
 using Engine::Graphics::BitmapPtr;
@@ -21,32 +25,12 @@ using Engine::Graphics::ImageManager;
 using Engine::Graphics::ImagePtr;
 using Engine::Render::TextureManager;
 using Engine::Render::TexturePtr;
-using Lines = std::vector<std::string>;
 
 namespace {
-
-struct Rect {
-    int x, y, w, h;
-    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rect& r)
-{
-    return out << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
-}
 
 Rect rectOf(const Image& image)
 {
     return { image.getX(), image.getY(), image.getWidth(), image.getHeight() };
-}
-
-Lines atlasLines(const LogCapture& log)
-{
-    Lines out;
-    for (const std::string& line : log.messages())
-        if (line.find(": Atlas.") != std::string::npos)
-            out.push_back(line);
-    return out;
 }
 
 // Level 0 of the texture, rows from the top, tightly packed RGBA.

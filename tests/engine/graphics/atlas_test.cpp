@@ -4,6 +4,7 @@
 #include "support/logcapture.h"
 #include "support/pngwriter.h"
 #include "support/tempdir.h"
+#include "tests/engine/graphics/atlasexpect.h"
 
 #include <SDL2/SDL.h>
 #include <SOIL/SOIL.h>
@@ -17,38 +18,20 @@
 #include <utility>
 #include <vector>
 
+using atlastest::atlasLines;
+using atlastest::Lines;
+using atlastest::Rect;
 using Engine::Graphics::Atlas;
 using Engine::Graphics::BitmapManager;
 using Engine::Graphics::BitmapPtr;
-using Lines = std::vector<std::string>;
 
 namespace {
-
-struct Rect {
-    int x, y, w, h;
-    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rect& r)
-{
-    return out << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
-}
 
 std::vector<Rect> rectsOf(const std::vector<Atlas::Node*>& placements)
 {
     std::vector<Rect> out;
     for (const Atlas::Node* node : placements)
         out.push_back({ node->x, node->y, node->w, node->h });
-    return out;
-}
-
-// The lines of the packing only (the managers write their own too).
-Lines atlasLines(const LogCapture& log)
-{
-    Lines out;
-    for (const std::string& line : log.messages())
-        if (line.find(": Atlas.") != std::string::npos)
-            out.push_back(line);
     return out;
 }
 
