@@ -5,14 +5,12 @@
 #include "engine/graphics/spriteinstance.h"
 
 #include "engine/graphics/spritemanager.h"
+#include "support/allocationcounter.h"
 #include "support/logcapture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,60 +21,6 @@ using Engine::Graphics::SpriteFrame;
 using Engine::Graphics::SpriteInstance;
 using Engine::Graphics::SpriteManager;
 namespace Direction = Engine::Graphics::Direction;
-
-// Allocations are counted while `counting` is set: through the allocator's
-// hooks under AddressSanitizer (which keeps its own operator new), else by
-// replacing the global allocation functions.
-namespace {
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define COUNT_WITH_SANITIZER_HOOKS 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define COUNT_WITH_SANITIZER_HOOKS 1
-#endif
-
-#ifdef COUNT_WITH_SANITIZER_HOOKS
-#include <sanitizer/allocator_interface.h>
-namespace {
-void onMalloc(const volatile void*, std::size_t)
-{
-    if (counting)
-        ++allocations;
-}
-void onFree(const volatile void*) { }
-const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
-} // namespace
-#else
-namespace {
-void* allocate(std::size_t size) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc(size ? size : 1);
-}
-} // namespace
-void* operator new(std::size_t size)
-{
-    if (void* p = allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -435,11 +379,7 @@ TEST(SpriteInstance, ThePerFramePathAllocatesNothing)
     fill(*sprite, "walk", Direction::UP, 3, 6.0f, 0);
     SpriteInstance instance(sprite);
     const std::string idle = "idle";
-#ifdef COUNT_WITH_SANITIZER_HOOKS
-    ASSERT_NE(0, hooksInstalled);
-#endif
-    allocations = 0;
-    counting = true;
+    AllocationCounter counter;
     for (int i = 0; i < 200; ++i) {
         instance.update(0.016f);
         if (i % 50 == 10)
@@ -451,6 +391,5 @@ TEST(SpriteInstance, ThePerFramePathAllocatesNothing)
         if (i == 170)
             instance.setFrame(0);
     }
-    counting = false;
-    EXPECT_EQ(0, allocations.load());
+    EXPECT_EQ(0, counter.stop());
 }

@@ -9,13 +9,11 @@
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/render/shader.h"
+#include "support/allocationcounter.h"
 #include "support/glfixture.h"
 #include "support/pngwriter.h"
 #include "support/tempdir.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -27,40 +25,6 @@ using Engine::Render::FrameBuffer;
 using Engine::Render::Render;
 using Engine::Render::TexturePtr;
 using Engine::Render::VertexBuffer;
-
-// Allocations are counted while `counting` is set.
-namespace {
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
-
-// Every plain form is replaced, so that whatever one of them allocates, the
-// matching delete frees.
-namespace {
-void* allocate(std::size_t size) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* allocateOrThrow(std::size_t size)
-{
-    if (void* p = allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return allocateOrThrow(size); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -422,12 +386,10 @@ TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndUploadsOnlyWhatChanged)
         render->drawSprite(onScreen(static_cast<float>(10 + i), 10), sprite);
 
     Calls calls;
-    allocations = 0;
-    counting = true;
+    AllocationCounter counter;
     for (int i = 0; i < 100; ++i)
         render->drawSprite(onScreen(static_cast<float>(20 + i), 20), sprite);
-    counting = false;
-    EXPECT_EQ(0, allocations.load());
+    EXPECT_EQ(0, counter.stop());
     // A new place each time, the same program and tint.
     EXPECT_EQ(100, Calls::matrices);
     EXPECT_EQ(0, Calls::vectors);
