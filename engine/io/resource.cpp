@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -83,6 +84,16 @@ char* Resource::read(const std::string& name)
     char* data = archive->load(entryPath(name));
     tables.lastSize = data ? archive->getLastSize() : 0;
     return data;
+}
+
+bool Resource::readAll(const std::string& name, std::string& bytes)
+{
+    bytes.clear();
+    std::unique_ptr<char[]> data(read(name));
+    if (!data)
+        return false;
+    bytes.assign(data.get(), tables.lastSize);
+    return true;
 }
 
 char* Resource::readRaw(const std::string& path)

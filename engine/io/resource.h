@@ -25,6 +25,10 @@ public:
     // the caller frees it with delete[]. Null when it is missing or cannot be
     // read (a missing plain file writes no log line).
     static char* read(const std::string& name);
+    // The whole resource as bytes (the string's size is the resource's),
+    // through read(); false, with `bytes` emptied, when it is missing or
+    // cannot be read. Callers use this rather than read() and getSize().
+    static bool readAll(const std::string& name, std::string& bytes);
     // The size of the buffer the last read returned, without its NUL.
     static uint32_t getSize();
     static void resetSize();

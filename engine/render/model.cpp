@@ -17,17 +17,6 @@ namespace Engine::Render {
 
 namespace {
 
-// The whole resource as text, or false when it cannot be read.
-bool readText(const std::string& name, std::string& text)
-{
-    char* bytes = Resource::read(name);
-    if (!bytes)
-        return false;
-    text.assign(bytes, Resource::getSize());
-    delete[] bytes;
-    return true;
-}
-
 void setTexture(ShaderBinding& binding, const char* uniform, const TexturePtr& texture)
 {
     if (!texture || !binding.shader)
@@ -145,7 +134,7 @@ bool Model::loadObj(const std::string& path, bool materialsOnly)
 {
     Log::info(LOG_HERE, "Model.loadObj: Wczytywanie modelu \"%s\"", path.c_str());
     std::string text;
-    if (!readText(path, text)) {
+    if (!Resource::readAll(path, text)) {
         Log::error(LOG_HERE, "Model.loadObj: Nie udalo sie wczytac \"%s\"", path.c_str());
         return false;
     }
@@ -161,7 +150,7 @@ bool Model::loadMtl(const std::string& path)
 {
     Log::info(LOG_HERE, "Model.loadMtl: Wczytywanie materialow \"%s\"", path.c_str());
     std::string text;
-    if (!readText(path, text)) {
+    if (!Resource::readAll(path, text)) {
         Log::error(LOG_HERE, "Model.loadMtl: Nie udalo sie wczytac \"%s\"", path.c_str());
         Log::warning(LOG_HERE, "Model.loadObj: Nie udalo sie wczytac materialu z pliku \"%s\"", path.c_str());
         return false;

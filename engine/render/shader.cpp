@@ -58,14 +58,7 @@ GLuint compile(GLenum kind, const std::string& source)
 
 bool resourceExists(const std::string& path) { return Resource::exists(path); }
 
-bool readResource(const std::string& path, std::string* text)
-{
-    std::unique_ptr<char[]> data(Resource::read(path));
-    if (!data)
-        return false;
-    text->assign(data.get(), Resource::getSize());
-    return true;
-}
+bool readResource(const std::string& path, std::string* text) { return Resource::readAll(path, *text); }
 
 } // namespace
 
