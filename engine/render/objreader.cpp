@@ -61,33 +61,38 @@ bool ObjReader::parse(
 
 bool ObjReader::readGeometry(const ModelText& statements, const std::string& path)
 {
+    // The statements that add a vector to a list: how many numbers they
+    // take (the rest of the vector stays 0) and the error for fewer.
+    struct VectorStatement {
+        const char* keyword;
+        unsigned values;
+        const char* tooFew;
+        std::vector<Vec4> ObjReader::*list;
+    };
+    static const VectorStatement vectors[] = {
+        { "v", 3, "Model.loadObj: Za malo wspolrzednych wierzcholka [\"%s\":%u]", &ObjReader::positions },
+        { "vt", 2, "Model.loadObj: Za malo wspolrzednych wierzcholka (tekstura) [\"%s\":%u]",
+            &ObjReader::uvs },
+        { "vn", 3, "Model.loadObj: Za malo wspolrzednych wierzcholka (normalny) [\"%s\":%u]",
+            &ObjReader::normals },
+    };
+
     const std::string& keyword = statements.getKeyword();
     const std::string& line = statements.getLine();
     const unsigned number = statements.getNumber();
     const unsigned count = statements.getWordCount();
-    float value[3];
-    if (keyword == "v") {
-        if (count < 4)
-            return lineError(
-                "Model.loadObj: Za malo wspolrzednych wierzcholka [\"%s\":%u]", path, number, line);
-        if (!statements.readFloats(1, 3, value))
+    for (const VectorStatement& vector : vectors) {
+        if (keyword != vector.keyword)
+            continue;
+        if (count < vector.values + 1)
+            return lineError(vector.tooFew, path, number, line);
+        float value[3] = {};
+        if (!statements.readFloats(1, vector.values, value))
             return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
-        positions.emplace_back(value[0], value[1], value[2], 0.0f);
-    } else if (keyword == "vt") {
-        if (count < 3)
-            return lineError("Model.loadObj: Za malo wspolrzednych wierzcholka (tekstura) [\"%s\":%u]", path,
-                number, line);
-        if (!statements.readFloats(1, 2, value))
-            return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
-        uvs.emplace_back(value[0], value[1], 0.0f, 0.0f);
-    } else if (keyword == "vn") {
-        if (count < 4)
-            return lineError("Model.loadObj: Za malo wspolrzednych wierzcholka (normalny) [\"%s\":%u]", path,
-                number, line);
-        if (!statements.readFloats(1, 3, value))
-            return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
-        normals.emplace_back(value[0], value[1], value[2], 0.0f);
-    } else if (keyword == "f") {
+        (this->*vector.list).emplace_back(value[0], value[1], value[2], 0.0f);
+        return true;
+    }
+    if (keyword == "f") {
         if (count < 4)
             return lineError(
                 "Model.loadObj: Wymagane trzy wierzcholki do face'a [\"%s\":%u]", path, number, line);
