@@ -155,10 +155,8 @@ SDL_RWops* Resource::getRW(const std::string& name)
     Log::debug(LOG_HERE, "Resource.getRW: File");
     // Streams read files only: a named pipe would hold the reader for ever.
     FILE* file = openRegularFile(name);
-    if (!file) {
-        SDL_SetError("Resource.getRW: \"%s\" is no readable file", name.c_str());
+    if (!file)
         return nullptr;
-    }
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
     if (!stream)
         fclose(file);
