@@ -8,7 +8,7 @@
 #include "engine/sound/soundplayer.h"
 #include "game/random.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <ctime>
 
@@ -19,6 +19,11 @@ constexpr int WINDOW_WIDTH = 1024;
 constexpr int WINDOW_HEIGHT = 768;
 constexpr int SOUND_CHANNELS = 32;
 constexpr int SOUND_RATE = 44100;
+
+// Exit codes of the early failures, after which nothing is torn down.
+constexpr int APPLICATION_INIT_FAILED = 58;
+constexpr int RENDER_INIT_FAILED = 68;
+constexpr int SOUND_INIT_FAILED = 73;
 } // namespace
 
 int main(int, char**)
@@ -30,16 +35,16 @@ int main(int, char**)
 
     Application app;
     if (!app.init())
-        return 58;
+        return APPLICATION_INIT_FAILED;
 
     Render* render = Render::getInstance();
     if (!render->init(WINDOW_WIDTH, WINDOW_HEIGHT, "Tulbenki", "image/icon.png", Render::FULLSCREEN_DESKTOP))
-        return 68;
+        return RENDER_INIT_FAILED;
     app.setPresentHook([render] { render->present(); });
 
     SoundPlayer* sound = SoundPlayer::getInstance();
     if (!sound->init(SOUND_CHANNELS, SOUND_RATE))
-        return 73;
+        return SOUND_INIT_FAILED;
 
     // Give the window manager time to settle the window's size.
     SDL_Delay(500);

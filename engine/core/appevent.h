@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-namespace Engine {
-namespace Core {
+namespace Engine::Core {
 
 struct AppEvent {
     enum Type : int32_t {
@@ -35,5 +34,4 @@ inline bool operator==(const AppEvent& l, const AppEvent& r)
 }
 inline bool operator!=(const AppEvent& l, const AppEvent& r) { return !(l == r); }
 
-} // namespace Core
-} // namespace Engine
+} // namespace Engine::Core

@@ -1,7 +1,6 @@
 #include "engine/core/appeventlistener.h"
 
-namespace Engine {
-namespace Core {
+namespace Engine::Core {
 
 AppEventListener::~AppEventListener() = default;
 
@@ -14,5 +13,4 @@ bool AppEventListener::pollEvent(AppEvent& event)
     return true;
 }
 
-} // namespace Core
-} // namespace Engine
+} // namespace Engine::Core

@@ -14,8 +14,7 @@
 
 #include <deque>
 
-namespace Engine {
-namespace Core {
+namespace Engine::Core {
 
 class AppEventListener {
 public:
@@ -28,5 +27,4 @@ public:
     std::deque<AppEvent> events;
 };
 
-} // namespace Core
-} // namespace Engine
+} // namespace Engine::Core

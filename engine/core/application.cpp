@@ -2,7 +2,7 @@
 
 #include "engine/debug/log.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,6 @@
 #include "engine/core/applicationstate.h"
 
-namespace Engine {
-namespace Base {
+namespace Engine::Base {
 
 ApplicationState::~ApplicationState() = default;
 
@@ -11,5 +10,4 @@ void ApplicationState::pause() { }
 
 void ApplicationState::resume() { }
 
-} // namespace Base
-} // namespace Engine
+} // namespace Engine::Base

@@ -18,8 +18,7 @@
 
 class Application;
 
-namespace Engine {
-namespace Base {
+namespace Engine::Base {
 
 class ApplicationState {
 public:
@@ -50,5 +49,4 @@ protected:
     Application* app = nullptr;
 };
 
-} // namespace Base
-} // namespace Engine
+} // namespace Engine::Base

@@ -8,17 +8,23 @@
 // template: BitmapPtr, ImagePtr (Engine::Graphics), TexturePtr, ShaderPtr
 // (Engine::Render).
 //
-// What a handle needs of its kind's manager comes through HandleTraits<T>,
-// specialised next to each object class and defined in the manager's source
-// file, so a handle can be used wherever the object's own header is seen:
+// What a handle needs of its kind's manager comes through HandleTraits<T>:
 //   static void attach();                 makes the manager if it does not exist
 //   static void release(T* object);       gives an unreferenced object back
 //   static Handle<T> get(const std::string& name);   (only kinds loaded by name)
+// Every engine kind takes these from one template below, ManagedHandleTraits
+// (or NamedHandleTraits for the kinds loaded by name): the object's header
+// specialises HandleTraits<T> as one of them with the manager only declared
+// and declares the instantiation extern, and the manager's source file
+// instantiates it, so a handle can be used wherever the object's own header
+// is seen.
 //
 // Every handle constructor calls attach(), so the manager of a kind is
 // complete before any handle of that kind is, and a handle that is itself a
 // static object (or a member of one) is destroyed before its manager at
-// program exit. See resourcemanager.h for handles that outlive it anyway.
+// program exit. A handle that still lets go, or is made, after its manager
+// was destroyed (see resourcemanager.h) never reaches the dead manager: the
+// shared traits leave its object to the end of the process.
 #pragma once
 
 #include "engine/core/refcounted.h"
@@ -113,5 +119,44 @@ public:
 private:
     T* object = nullptr;
 };
+
+// The traits of a kind whose manager is a ResourceManager. Each member asks
+// Manager::isDestroyed() first and leaves a manager destroyed at program
+// exit alone.
+template <class T, class Manager> struct ManagedHandleTraits {
+    // Makes the manager if it does not exist yet.
+    static void attach();
+    // Hands an object whose count dropped to zero to the manager, which
+    // unlinks and deletes it.
+    static void release(T* object);
+};
+
+// The traits of a kind whose handles are also made from a name.
+template <class T, class Manager> struct NamedHandleTraits : ManagedHandleTraits<T, Manager> {
+    // The manager's object of that name, loaded or shared; null when loading
+    // failed or the manager is gone.
+    static Handle<T> get(const std::string& name);
+};
+
+// Defined out of line, so that an extern instantiation in the object's
+// header keeps them from being instantiated where the manager is unknown.
+template <class T, class Manager> void ManagedHandleTraits<T, Manager>::attach()
+{
+    if (!Manager::isDestroyed())
+        Manager::getInstance();
+}
+
+template <class T, class Manager> void ManagedHandleTraits<T, Manager>::release(T* object)
+{
+    if (!Manager::isDestroyed())
+        Manager::getInstance().free(object, true);
+}
+
+template <class T, class Manager> Handle<T> NamedHandleTraits<T, Manager>::get(const std::string& name)
+{
+    if (Manager::isDestroyed())
+        return nullptr;
+    return Manager::getInstance().get(name);
+}
 
 } // namespace Engine::Core

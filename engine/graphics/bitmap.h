@@ -53,8 +53,14 @@ using BitmapPtr = Engine::Core::Handle<Bitmap>;
 
 } // namespace Engine::Graphics
 
-template <> struct Engine::Core::HandleTraits<Engine::Graphics::Bitmap> {
-    static void attach();
-    static void release(Engine::Graphics::Bitmap* bitmap);
-    static Engine::Graphics::BitmapPtr get(const std::string& name);
+// Handles reach the manager through the shared traits, instantiated in its
+// source file.
+namespace Engine::Core {
+
+template <>
+struct HandleTraits<Graphics::Bitmap> : NamedHandleTraits<Graphics::Bitmap, Graphics::BitmapManager> {
 };
+extern template struct ManagedHandleTraits<Graphics::Bitmap, Graphics::BitmapManager>;
+extern template struct NamedHandleTraits<Graphics::Bitmap, Graphics::BitmapManager>;
+
+} // namespace Engine::Core

@@ -10,27 +10,9 @@
 
 using Engine::Graphics::Bitmap;
 using Engine::Graphics::BitmapManager;
-using Engine::Graphics::BitmapPtr;
 
-void Engine::Core::HandleTraits<Bitmap>::attach()
-{
-    if (!BitmapManager::isDestroyed())
-        BitmapManager::getInstance();
-}
-
-void Engine::Core::HandleTraits<Bitmap>::release(Bitmap* bitmap)
-{
-    // After the manager is gone the bitmap is left to the end of the process.
-    if (!BitmapManager::isDestroyed())
-        BitmapManager::getInstance().free(bitmap, true);
-}
-
-BitmapPtr Engine::Core::HandleTraits<Bitmap>::get(const std::string& name)
-{
-    if (BitmapManager::isDestroyed())
-        return nullptr;
-    return BitmapManager::getInstance().get(name);
-}
+template struct Engine::Core::ManagedHandleTraits<Bitmap, BitmapManager>;
+template struct Engine::Core::NamedHandleTraits<Bitmap, BitmapManager>;
 
 namespace Engine::Graphics {
 

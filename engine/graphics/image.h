@@ -44,8 +44,14 @@ using ImagePtr = Engine::Core::Handle<Image>;
 
 } // namespace Engine::Graphics
 
-template <> struct Engine::Core::HandleTraits<Engine::Graphics::Image> {
-    static void attach();
-    static void release(Engine::Graphics::Image* image);
-    static Engine::Graphics::ImagePtr get(const std::string& name);
+// Handles reach the manager through the shared traits, instantiated in its
+// source file.
+namespace Engine::Core {
+
+template <>
+struct HandleTraits<Graphics::Image> : NamedHandleTraits<Graphics::Image, Graphics::ImageManager> {
 };
+extern template struct ManagedHandleTraits<Graphics::Image, Graphics::ImageManager>;
+extern template struct NamedHandleTraits<Graphics::Image, Graphics::ImageManager>;
+
+} // namespace Engine::Core

@@ -6,29 +6,11 @@
 
 using Engine::Graphics::Image;
 using Engine::Graphics::ImageManager;
-using Engine::Graphics::ImagePtr;
 using Engine::Render::TextureManager;
 using Engine::Render::TexturePtr;
 
-void Engine::Core::HandleTraits<Image>::attach()
-{
-    if (!ImageManager::isDestroyed())
-        ImageManager::getInstance();
-}
-
-void Engine::Core::HandleTraits<Image>::release(Image* image)
-{
-    // After the manager is gone the image is left to the end of the process.
-    if (!ImageManager::isDestroyed())
-        ImageManager::getInstance().free(image, true);
-}
-
-ImagePtr Engine::Core::HandleTraits<Image>::get(const std::string& name)
-{
-    if (ImageManager::isDestroyed())
-        return nullptr;
-    return ImageManager::getInstance().get(name);
-}
+template struct Engine::Core::ManagedHandleTraits<Image, ImageManager>;
+template struct Engine::Core::NamedHandleTraits<Image, ImageManager>;
 
 namespace Engine::Graphics {
 

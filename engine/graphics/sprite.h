@@ -136,7 +136,13 @@ public:
 
 } // namespace Engine::Graphics
 
-template <> struct Engine::Core::HandleTraits<Engine::Graphics::Sprite> {
-    static void attach();
-    static void release(Engine::Graphics::Sprite* sprite);
+// Handles reach the manager through the shared traits, instantiated in its
+// source file.
+namespace Engine::Core {
+
+template <>
+struct HandleTraits<Graphics::Sprite> : ManagedHandleTraits<Graphics::Sprite, Graphics::SpriteManager> {
 };
+extern template struct ManagedHandleTraits<Graphics::Sprite, Graphics::SpriteManager>;
+
+} // namespace Engine::Core

@@ -6,18 +6,7 @@
 using Engine::Graphics::Sprite;
 using Engine::Graphics::SpriteManager;
 
-void Engine::Core::HandleTraits<Sprite>::attach()
-{
-    if (!SpriteManager::isDestroyed())
-        SpriteManager::getInstance();
-}
-
-void Engine::Core::HandleTraits<Sprite>::release(Sprite* sprite)
-{
-    // After the manager is gone the sprite is left to the end of the process.
-    if (!SpriteManager::isDestroyed())
-        SpriteManager::getInstance().free(sprite, true);
-}
+template struct Engine::Core::ManagedHandleTraits<Sprite, SpriteManager>;
 
 namespace Engine::Graphics {
 

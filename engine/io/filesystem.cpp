@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,4 +108,32 @@ int listDirectory(const std::wstring& dir, std::vector<std::wstring>& names)
     for (const std::string& name : found)
         names.push_back(utf8ToWide(name));
     return static_cast<int>(found.size());
+}
+
+FILE* openRegularFile(const std::string& path, bool* notRegular)
+{
+    if (notRegular)
+        *notRegular = false;
+    if (!usablePath(path))
+        return nullptr;
+    // Without O_NONBLOCK, opening a named pipe for reading waits until some
+    // process opens it for writing, which may be never.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (notRegular)
+            *notRegular = true;
+        close(fd);
+        return nullptr;
+    }
+    // A regular file never blocks; reads go on as usual without the flag.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
 }

@@ -98,17 +98,16 @@ bool Resource::readAll(const std::string& name, std::string& bytes)
 
 char* Resource::readRaw(const std::string& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        Log::error(LOG_HERE, "Resource.readRaw: Nie udalo sie otworzyc pliku \"%s\"", path.c_str());
+    // Only regular files have a size that can be read in one piece; a
+    // directory, a device or a named pipe is refused without waiting on it.
+    bool notRegular = false;
+    FILE* file = openRegularFile(path, &notRegular);
+    if (notRegular) {
+        Log::error(LOG_HERE, "Resource.readRaw: \"%s\" nie jest zwyklym plikiem", path.c_str());
         return nullptr;
     }
-    // A directory or a device opens too; only regular files have a size
-    // that can be read in one piece.
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        Log::error(LOG_HERE, "Resource.readRaw: \"%s\" nie jest zwyklym plikiem", path.c_str());
-        fclose(file);
+    if (!file) {
+        Log::error(LOG_HERE, "Resource.readRaw: Nie udalo sie otworzyc pliku \"%s\"", path.c_str());
         return nullptr;
     }
     off_t end = -1;
@@ -154,7 +153,14 @@ SDL_RWops* Resource::getRW(const std::string& name)
     if (name.find(':') != std::string::npos)
         return nullptr;
     Log::debug(LOG_HERE, "Resource.getRW: File");
-    return SDL_RWFromFile(name.c_str(), "r");
+    // Streams read files only: a named pipe would hold the reader for ever.
+    FILE* file = openRegularFile(name);
+    if (!file)
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream)
+        fclose(file);
+    return stream;
 }
 
 bool Resource::open(const std::string& file)

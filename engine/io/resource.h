@@ -34,8 +34,8 @@ public:
     static void resetSize();
     static bool exists(const std::string& name);
     static bool isArchived(const std::string& name);
-    // A read stream over the archive entry or the plain file; the caller
-    // owns it.
+    // A read stream over the archive entry or the plain file (a regular
+    // file only); the caller owns it.
     static SDL_RWops* getRW(const std::string& name);
     // A whole plain file (regular files only), as read() returns it.
     static char* readRaw(const std::string& path);

@@ -1,11 +1,11 @@
 #include "engine/io/resourcefile.h"
 
 #include "engine/debug/log.h"
+#include "engine/io/filesystem.h"
 #include "engine/utils/tokenizer.h"
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_rwops.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -166,12 +166,9 @@ void ResourceFile::close()
 bool ResourceFile::open(const std::string& file)
 {
     close();
-    stream = fopen(file.c_str(), "rb");
-    struct stat status;
-    if (stream && (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))) {
-        fclose(stream);
-        stream = nullptr;
-    }
+    // A directory, a device or a named pipe is no archive; the pipe is
+    // refused without waiting for a writer.
+    stream = openRegularFile(file);
     if (!stream) {
         Log::error(LOG_HERE, "ResourceFile.open: Nie udalo sie otworzyc pliku \"%s\"", file.c_str());
         return false;
@@ -428,7 +425,7 @@ SDL_RWops* ResourceFile::getRWops(const std::string& path)
     }
     EntryStream* s = new (std::nothrow) EntryStream;
     if (s)
-        s->file = fopen(fileName.c_str(), "rb");
+        s->file = openRegularFile(fileName);
     if (!s || !s->file || fseeko(s->file, off_t(entry->offset), SEEK_SET) != 0) {
         if (s && s->file)
             fclose(s->file);

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-namespace Engine {
-namespace Math {
+namespace Engine::Math {
 
 // Built at compile time, so other static initialisers may use them.
 const Orientation Orientation::PLANE_XY(Fixed {}, Vec4(1, 0, 0, 0), Vec4(0, 0, -1, 0), Vec4(0, 1, 0, 0));
@@ -128,5 +127,4 @@ Orientation Orientation::interpolate(const Orientation& a, const Orientation& b,
     return result;
 }
 
-} // namespace Math
-} // namespace Engine
+} // namespace Engine::Math

@@ -20,8 +20,7 @@
 
 class Camera;
 
-namespace Engine {
-namespace Math {
+namespace Engine::Math {
 
 class Orientation {
 public:
@@ -98,5 +97,4 @@ private:
     }
 };
 
-} // namespace Math
-} // namespace Engine
+} // namespace Engine::Math

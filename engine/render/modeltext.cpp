@@ -13,6 +13,40 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
+ModelText::ModelText(const std::string& text)
+    : lines(text, "\n\r", true)
+    , words(true)
+{
+}
+
+bool ModelText::next()
+{
+    while (following < lines.count()) {
+        number = following++;
+        line = lines.get(number);
+        if (line.size() <= 1 || line[0] == '#')
+            continue;
+        words.setText(line);
+        keyword = words.get(0);
+        return true;
+    }
+    return false;
+}
+
+bool ModelText::readFloats(unsigned first, unsigned count, float* out) const
+{
+    float read[MAX_FLOATS];
+    if (count > MAX_FLOATS)
+        return false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (!readFloat(words.get(first + i), read[i]))
+            return false;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        out[i] = read[i];
+    return true;
+}
+
 bool ModelText::readFloat(const std::string& token, float& value)
 {
     if (token.empty() || isBlank(token[0]))

@@ -2,7 +2,6 @@
 
 #include "engine/debug/log.h"
 #include "engine/render/modeltext.h"
-#include "engine/utils/tokenizer.h"
 
 namespace Engine::Render {
 
@@ -14,35 +13,16 @@ void lineWarning(const char* message, const std::string& path, unsigned number, 
     Log::warning(LOG_HERE, "Model.loadMtl: \"%s\"", line.c_str());
 }
 
-// Tokens 1..count into out, all or nothing.
-bool readFloats(const Tokenizer& words, unsigned count, float* out)
-{
-    float read[3];
-    for (unsigned i = 0; i < count; ++i) {
-        if (!ModelText::readFloat(words.get(i + 1), read[i]))
-            return false;
-    }
-    for (unsigned i = 0; i < count; ++i)
-        out[i] = read[i];
-    return true;
-}
-
 } // namespace
 
 void MtlReader::parse(const std::string& text, const std::string& path, Material& material)
 {
     const std::string directory = ModelText::directoryOf(path);
-    Tokenizer lines(text, "\n\r", true);
-    Tokenizer words(true);
+    ModelText statements(text);
     bool inMaterial = false;
-    for (unsigned number = 0; number < lines.count(); ++number) {
-        const std::string line = lines.get(number);
-        if (line.size() <= 1 || line[0] == '#')
-            continue;
-        words.setText(line);
-        const unsigned count = words.count();
-        const std::string keyword = words.get(0);
-
+    while (statements.next()) {
+        const std::string& line = statements.getLine();
+        const std::string& keyword = statements.getKeyword();
         if (keyword == "newmtl") {
             if (inMaterial) {
                 Log::warning(LOG_HERE,
@@ -88,18 +68,19 @@ void MtlReader::parse(const std::string& text, const std::string& path, Material
         } else {
             continue;
         }
-        if (count < needed + 1) {
-            lineWarning("Model.loadMtl: Za malo parametrow [\"%s\":%u]", path, number, line);
+        if (statements.getWordCount() < needed + 1) {
+            lineWarning("Model.loadMtl: Za malo parametrow [\"%s\":%u]", path, statements.getNumber(), line);
             continue;
         }
         if (target) {
-            if (!readFloats(words, needed, target))
-                lineWarning("Model.loadMtl: Bledna liczba [\"%s\":%u]", path, number, line);
+            if (!statements.readFloats(1, needed, target))
+                lineWarning("Model.loadMtl: Bledna liczba [\"%s\":%u]", path, statements.getNumber(), line);
             continue;
         }
         // Texture names may hold blanks: the rest of the line after the
         // keyword and one separator; the shader is the one word after it.
-        const std::string name = keyword == "shader" ? words.get(1) : ModelText::restOfLine(line, false);
+        const std::string name
+            = keyword == "shader" ? statements.getWord(1) : ModelText::restOfLine(line, false);
         *file = directory + name;
     }
     Log::debug(LOG_HERE,

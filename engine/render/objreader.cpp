@@ -19,16 +19,6 @@ bool lineError(const char* message, const std::string& path, unsigned number, co
     return false;
 }
 
-// Tokens first..first+count-1 as floats into out[0..count-1].
-bool readFloats(const Tokenizer& words, unsigned first, unsigned count, float* out)
-{
-    for (unsigned i = 0; i < count; ++i) {
-        if (!ModelText::readFloat(words.get(first + i), out[i]))
-            return false;
-    }
-    return true;
-}
-
 bool isIndexOf(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
 bool isFinite(const Vec4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -48,73 +38,79 @@ ObjReader::ObjReader()
 bool ObjReader::parse(
     const std::string& text, const std::string& path, bool materialsOnly, const MaterialReader& readMaterial)
 {
-    Tokenizer lines(text, "\n\r", true);
-    const unsigned lineCount = lines.count();
-    Log::debug(LOG_HERE, "Model.loadObj: [lines: %u]", lineCount);
-    Tokenizer words(true);
-    for (unsigned number = 0; number < lineCount; ++number) {
-        const std::string line = lines.get(number);
-        if (line.size() <= 1 || line[0] == '#')
-            continue;
-        words.setText(line);
-        const unsigned count = words.count();
-        const std::string keyword = words.get(0);
-
+    ModelText statements(text);
+    Log::debug(LOG_HERE, "Model.loadObj: [lines: %u]", statements.getLineCount());
+    while (statements.next()) {
+        const std::string& keyword = statements.getKeyword();
         if (keyword == "mtllib") {
-            if (count < 2) {
+            if (statements.getWordCount() < 2) {
                 Log::warning(LOG_HERE, "Model.loadObj: Nie podano sciezki do materialu");
                 continue;
             }
-            const std::string mtlPath = ModelText::directoryOf(path) + ModelText::restOfLine(line, true);
+            const std::string mtlPath
+                = ModelText::directoryOf(path) + ModelText::restOfLine(statements.getLine(), true);
             if (readMaterial && readMaterial(mtlPath) && materialsOnly)
                 return true;
             continue;
         }
-        if (materialsOnly)
-            continue;
-
-        float value[3];
-        if (keyword == "v") {
-            if (count < 4)
-                return lineError(
-                    "Model.loadObj: Za malo wspolrzednych wierzcholka [\"%s\":%u]", path, number, line);
-            if (!readFloats(words, 1, 3, value))
-                return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
-            positions.emplace_back(value[0], value[1], value[2], 0.0f);
-        } else if (keyword == "vt") {
-            if (count < 3)
-                return lineError("Model.loadObj: Za malo wspolrzednych wierzcholka (tekstura) [\"%s\":%u]",
-                    path, number, line);
-            if (!readFloats(words, 1, 2, value))
-                return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
-            uvs.emplace_back(value[0], value[1], 0.0f, 0.0f);
-        } else if (keyword == "vn") {
-            if (count < 4)
-                return lineError("Model.loadObj: Za malo wspolrzednych wierzcholka (normalny) [\"%s\":%u]",
-                    path, number, line);
-            if (!readFloats(words, 1, 3, value))
-                return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
-            normals.emplace_back(value[0], value[1], value[2], 0.0f);
-        } else if (keyword == "f") {
-            if (count < 4)
-                return lineError(
-                    "Model.loadObj: Wymagane trzy wierzcholki do face'a [\"%s\":%u]", path, number, line);
-            if (!readFace(words, line, path, number))
-                return false;
-        }
+        if (!materialsOnly && !readGeometry(statements, path))
+            return false;
     }
     return true;
 }
 
-bool ObjReader::readFace(
-    const Tokenizer& words, const std::string& line, const std::string& path, unsigned number)
+bool ObjReader::readGeometry(const ModelText& statements, const std::string& path)
 {
+    // The statements that add a vector to a list: how many numbers they
+    // take (the rest of the vector stays 0) and the error for fewer.
+    struct VectorStatement {
+        const char* keyword;
+        unsigned values;
+        const char* tooFew;
+        std::vector<Vec4> ObjReader::*list;
+    };
+    static const VectorStatement vectors[] = {
+        { "v", 3, "Model.loadObj: Za malo wspolrzednych wierzcholka [\"%s\":%u]", &ObjReader::positions },
+        { "vt", 2, "Model.loadObj: Za malo wspolrzednych wierzcholka (tekstura) [\"%s\":%u]",
+            &ObjReader::uvs },
+        { "vn", 3, "Model.loadObj: Za malo wspolrzednych wierzcholka (normalny) [\"%s\":%u]",
+            &ObjReader::normals },
+    };
+
+    const std::string& keyword = statements.getKeyword();
+    const std::string& line = statements.getLine();
+    const unsigned number = statements.getNumber();
+    const unsigned count = statements.getWordCount();
+    for (const VectorStatement& vector : vectors) {
+        if (keyword != vector.keyword)
+            continue;
+        if (count < vector.values + 1)
+            return lineError(vector.tooFew, path, number, line);
+        float value[3] = {};
+        if (!statements.readFloats(1, vector.values, value))
+            return lineError("Model.loadObj: Bledna liczba [\"%s\":%u]", path, number, line);
+        (this->*vector.list).emplace_back(value[0], value[1], value[2], 0.0f);
+        return true;
+    }
+    if (keyword == "f") {
+        if (count < 4)
+            return lineError(
+                "Model.loadObj: Wymagane trzy wierzcholki do face'a [\"%s\":%u]", path, number, line);
+        return readFace(statements, path);
+    }
+    return true;
+}
+
+bool ObjReader::readFace(const ModelText& statements, const std::string& path)
+{
+    const std::string& line = statements.getLine();
+    const unsigned number = statements.getNumber();
     if (faces.size() >= MAX_FACES)
         return lineError("Model.loadObj: Zbyt wiele trojkatow [\"%s\":%u]", path, number, line);
     Face face;
     for (unsigned corner = 0; corner < 3; ++corner) {
         // "p", "p/t", "p//n", "p/t/n": empty parts stay, so "p//n" has no t.
-        Tokenizer split(words.get(corner + 1), "/", false);
+        Tokenizer split(statements.getWord(corner + 1), "/", false);
         for (unsigned part = 0; part < 3; ++part) {
             int value = 0;
             if (!ModelText::readIndex(split.get(part), value))

@@ -1,9 +1,9 @@
 // ObjReader: the geometry of a Wavefront OBJ text and the triangles made of
 // it.
 //
-// parse() walks the lines of the text (split at CR and LF, empty lines
-// skipped, lines of one character or starting with "#" skipped) and reads
-// the statements v, vt, vn and f into four lists; every mtllib statement is
+// parse() walks the statements of the text (engine/render/modeltext.h:
+// split at CR and LF, empty lines, lines of one character and lines starting
+// with "#" skipped) and reads the statements v, vt, vn and f into four lists; every mtllib statement is
 // handed to a callback that reads the MTL file. A face takes the first three
 // corners of its f line ("p", "p/t", "p//n" or "p/t/n", counted from 1 in
 // the file and stored less 1). The file is outside input: a line with too
@@ -13,7 +13,7 @@
 // faces with invalid texture-coordinate or normal indices stay, with one
 // warning of each kind per file. makeVertices() turns the faces into
 // 64-byte vertices, three per face, and never reads outside the lists.
-// Needs the log and the tokenizer; no GL.
+// Needs the log, ModelText and the tokenizer; no GL.
 #pragma once
 
 #include "engine/math/vec4.h"
@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-class Tokenizer;
-
 namespace Engine::Render {
+
+class ModelText;
 
 class ObjReader {
 public:
@@ -61,7 +61,10 @@ public:
     const std::vector<Face>& getFaces() const { return faces; }
 
 private:
-    bool readFace(const Tokenizer& words, const std::string& line, const std::string& path, unsigned number);
+    // One v, vt, vn or f statement (others are ignored); false after the
+    // error lines of a malformed one.
+    bool readGeometry(const ModelText& statements, const std::string& path);
+    bool readFace(const ModelText& statements, const std::string& path);
 
     std::vector<Vec4> positions;
     std::vector<Vec4> uvs;

@@ -52,7 +52,12 @@ using ShaderPtr = Engine::Core::Handle<Shader>;
 
 } // namespace Engine::Render
 
-template <> struct Engine::Core::HandleTraits<Engine::Render::Shader> {
-    static void attach();
-    static void release(Engine::Render::Shader* shader);
+// Handles reach the manager through the shared traits, instantiated in its
+// source file.
+namespace Engine::Core {
+
+template <> struct HandleTraits<Render::Shader> : ManagedHandleTraits<Render::Shader, Render::ShaderManager> {
 };
+extern template struct ManagedHandleTraits<Render::Shader, Render::ShaderManager>;
+
+} // namespace Engine::Core

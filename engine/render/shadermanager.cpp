@@ -42,14 +42,4 @@ void ShaderManager::logDeletion(const Shader& shader) const
 
 } // namespace Engine::Render
 
-void Engine::Core::HandleTraits<Engine::Render::Shader>::attach()
-{
-    Engine::Render::ShaderManager::getInstance();
-}
-
-void Engine::Core::HandleTraits<Engine::Render::Shader>::release(Engine::Render::Shader* shader)
-{
-    if (Engine::Render::ShaderManager::isDestroyed())
-        return;
-    Engine::Render::ShaderManager::getInstance().free(shader, true);
-}
+template struct Engine::Core::ManagedHandleTraits<Engine::Render::Shader, Engine::Render::ShaderManager>;

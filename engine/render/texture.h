@@ -48,8 +48,14 @@ using TexturePtr = Engine::Core::Handle<Texture>;
 
 } // namespace Engine::Render
 
-template <> struct Engine::Core::HandleTraits<Engine::Render::Texture> {
-    static void attach();
-    static void release(Engine::Render::Texture* texture);
-    static Engine::Render::TexturePtr get(const std::string& path);
+// Handles reach the manager through the shared traits, instantiated in its
+// source file.
+namespace Engine::Core {
+
+template <>
+struct HandleTraits<Render::Texture> : NamedHandleTraits<Render::Texture, Render::TextureManager> {
 };
+extern template struct ManagedHandleTraits<Render::Texture, Render::TextureManager>;
+extern template struct NamedHandleTraits<Render::Texture, Render::TextureManager>;
+
+} // namespace Engine::Core

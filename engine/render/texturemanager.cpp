@@ -10,27 +10,9 @@
 
 using Engine::Render::Texture;
 using Engine::Render::TextureManager;
-using Engine::Render::TexturePtr;
 
-void Engine::Core::HandleTraits<Texture>::attach()
-{
-    if (!TextureManager::isDestroyed())
-        TextureManager::getInstance();
-}
-
-void Engine::Core::HandleTraits<Texture>::release(Texture* texture)
-{
-    // After the manager is gone the texture is left to the end of the process.
-    if (!TextureManager::isDestroyed())
-        TextureManager::getInstance().free(texture, true);
-}
-
-TexturePtr Engine::Core::HandleTraits<Texture>::get(const std::string& path)
-{
-    if (TextureManager::isDestroyed())
-        return nullptr;
-    return TextureManager::getInstance().get(path);
-}
+template struct Engine::Core::ManagedHandleTraits<Texture, TextureManager>;
+template struct Engine::Core::NamedHandleTraits<Texture, TextureManager>;
 
 namespace Engine::Render {
 

@@ -3,7 +3,7 @@
 #include "engine/debug/log.h"
 #include "engine/io/resource.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 namespace {
 

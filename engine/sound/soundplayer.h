@@ -13,7 +13,7 @@
 // on its own audio thread.
 #pragma once
 
-#include <SDL_mixer.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <map>
 #include <string>

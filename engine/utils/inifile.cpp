@@ -1,6 +1,11 @@
 #include "engine/utils/inifile.h"
 
+#include "engine/io/filesystem.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -36,6 +41,41 @@ bool splitPair(const std::string& line, std::string& key, std::string& value)
     return true;
 }
 
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+
+// Reads a stream line by line, as std::getline does: a line ends at "\n",
+// which is dropped, and a last line without one counts.
+class LineReader {
+public:
+    LineReader() = default;
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader() { free(buffer); }
+
+    bool next(FILE* file, std::string& line)
+    {
+        const ssize_t length = getline(&buffer, &capacity, file);
+        if (length < 0) {
+            // The end of the file, a read error or a line too long for memory.
+            error = ferror(file) != 0 || feof(file) == 0;
+            return false;
+        }
+        line.assign(buffer, size_t(length));
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        return true;
+    }
+    // The last next() stopped before the end of the file.
+    bool failed() const { return error; }
+
+private:
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    bool error = false;
+};
+
 } // namespace
 
 IniFile::IniFile()
@@ -60,15 +100,17 @@ IniFile& IniFile::operator=(const IniFile& other)
 
 bool IniFile::load(const std::string& path, const std::string& section)
 {
-    std::ifstream in(path);
-    // A directory opens as a stream too, but its first read fails.
-    if (!in.is_open() || (in.peek(), in.bad()))
+    // Only a regular file is read: a directory is refused like a missing
+    // file, and so is a named pipe, which would wait for a writer for ever.
+    std::unique_ptr<FILE, FileCloser> in(openRegularFile(path));
+    if (!in)
         return false;
 
     Values loaded;
     bool inSection = false;
     std::string line, key, value;
-    while (std::getline(in, line)) {
+    LineReader reader;
+    while (reader.next(in.get(), line)) {
         if (!line.empty() && line[0] == ';')
             continue;
         const bool header = !line.empty() && line[0] == '[';
@@ -82,7 +124,7 @@ bool IniFile::load(const std::string& path, const std::string& section)
         if (splitPair(line, key, value))
             loaded[key] = value;
     }
-    if (in.bad())
+    if (reader.failed())
         return false;
 
     values.swap(loaded);

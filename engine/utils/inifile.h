@@ -7,8 +7,10 @@
 // the end of the line). In a pair the key ends at the first "=" at index 1
 // or later; only the first 1024 characters are searched for it, and a longer
 // line without "=" there splits as though index 1024 held one. Lines
-// without "=" are ignored. Reads and writes through the standard file
-// streams; logs nothing. Needs nothing else.
+// without "=" are ignored. load reads regular files only (anything else,
+// a named pipe included, is refused at once, see openRegularFile in
+// engine/io/filesystem.h); save writes through a standard file stream.
+// Logs nothing.
 #pragma once
 
 #include <map>
@@ -21,8 +23,8 @@ public:
     IniFile(const IniFile& other);
     IniFile& operator=(const IniFile& other);
 
-    // Reads the pairs of the section. False when the file cannot be read,
-    // and then the pairs are unchanged; true otherwise, also when the
+    // Reads the pairs of the section. False when the file cannot be read or
+    // is no regular file, and then the pairs are unchanged; true otherwise, also when the
     // section does not occur.
     bool load(const std::string& path, const std::string& section);
     // Writes firstLine, then every pair in key order as "key=value", each

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 TempDir::TempDir()
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -43,4 +45,12 @@ std::string TempDir::mkdir(const std::string& name) const
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return path;
+}
+
+std::string TempDir::fifo(const std::string& name) const
+{
+    const std::string path = file(name);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
 }

@@ -22,6 +22,8 @@ public:
     std::string write(const std::string& name, const std::string& bytes) const;
     // Makes the directory dir/name and its parents; returns its path.
     std::string mkdir(const std::string& name) const;
+    // Makes the named pipe dir/name; returns its path, empty on failure.
+    std::string fifo(const std::string& name) const;
 
 private:
     std::string dir;

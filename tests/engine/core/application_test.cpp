@@ -5,7 +5,7 @@
 #include "engine/core/application.h"
 #include "support/logcapture.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

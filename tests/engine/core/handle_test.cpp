@@ -11,14 +11,21 @@
 namespace {
 
 struct Probe;
+class ProbeManager;
 using ProbePtr = Engine::Core::Handle<Probe>;
+
+// A kind whose manager reports itself destroyed while a test wants it to,
+// and counts what the handles ask of it.
+struct Late;
+using LatePtr = Engine::Core::Handle<Late>;
+class LateManager;
 
 } // namespace
 
-template <> struct Engine::Core::HandleTraits<Probe> {
-    static void attach();
-    static void release(Probe* probe);
-    static ProbePtr get(const std::string& name);
+// The same shared traits as the engine's kinds.
+template <> struct Engine::Core::HandleTraits<Probe> : Engine::Core::NamedHandleTraits<Probe, ProbeManager> {
+};
+template <> struct Engine::Core::HandleTraits<Late> : Engine::Core::NamedHandleTraits<Late, LateManager> {
 };
 
 namespace {
@@ -66,19 +73,23 @@ private:
     void logDeletion(const Probe&) const { }
 };
 
-} // namespace
+struct Late : Engine::Core::RefCounted { };
 
-void Engine::Core::HandleTraits<Probe>::attach() { ProbeManager::getInstance(); }
-void Engine::Core::HandleTraits<Probe>::release(Probe* probe)
-{
-    ProbeManager::getInstance().free(probe, true);
-}
-ProbePtr Engine::Core::HandleTraits<Probe>::get(const std::string& name)
-{
-    return ProbeManager::getInstance().get(name);
-}
+class LateManager {
+public:
+    static LateManager& getInstance()
+    {
+        ++requests;
+        static LateManager instance;
+        return instance;
+    }
+    static bool isDestroyed() { return destroyed; }
+    void free(Late* late, bool) { delete late; }
+    LatePtr get(const std::string&) { return LatePtr(new Late); }
 
-namespace {
+    static inline bool destroyed = false;
+    static inline int requests = 0;
+};
 
 class HandleTest : public ::testing::Test {
 protected:
@@ -195,6 +206,34 @@ TEST_F(HandleTest, AllocationFailureGivesNull)
     EXPECT_EQ(0u, manager().getNamedCount());
     ProbePtr found("x");
     EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HandleExitTest, HandlesNeverReachADestroyedManager)
+{
+    LateManager::destroyed = false;
+    LateManager::requests = 0;
+    LatePtr early("early");
+    ASSERT_TRUE(early);
+    Late* kept = early.get();
+    const int whileAlive = LateManager::requests;
+    EXPECT_GT(whileAlive, 0);
+
+    // As after the manager's destruction at program exit: handles made,
+    // asked by name or letting go leave it alone.
+    LateManager::destroyed = true;
+    LatePtr made;
+    LatePtr named("late");
+    EXPECT_FALSE(named);
+    early.reset();
+    EXPECT_EQ(LateManager::requests, whileAlive);
+    EXPECT_EQ(kept->getRefCount(), 0);
+
+    LateManager::destroyed = false;
+    delete kept;
 }
 
 } // namespace

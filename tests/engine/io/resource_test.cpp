@@ -1,6 +1,7 @@
 #include "engine/io/resource.h"
 #include "engine/io/resourcefile.h"
 #include "support/archivewriter.h"
+#include "support/fifoguard.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 
@@ -109,6 +110,41 @@ TEST_F(ResourceTest, DirectoriesAndDevicesAreNotRead)
             "ERR: Resource.readRaw: \"/dev/null\" nie jest zwyklym plikiem" }));
     // The file status of a directory can be read, so it exists.
     EXPECT_TRUE(Resource::exists("folder"));
+}
+
+TEST_F(ResourceTest, NamedPipesAreRefusedWithoutWaiting)
+{
+    // Nothing ever writes to these pipes: a reader that opened one
+    // blocking would wait for ever.
+    for (const char* name : { "pipe", "stream", "pipe.crs", "packs/pipe.crs" })
+        ASSERT_FALSE(dir.fifo(name).empty()) << name;
+    LogCapture cap(31);
+    std::string bytes = "untouched";
+    bool read = true;
+    EXPECT_TRUE(returnsWithoutAWriter(dir.file("pipe"), [&] { read = Resource::readAll("pipe", bytes); }));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(Resource::getSize(), 0u);
+
+    SDL_RWops* stream = nullptr;
+    EXPECT_TRUE(returnsWithoutAWriter(dir.file("stream"), [&] { stream = Resource::getRW("stream"); }));
+    EXPECT_EQ(stream, nullptr);
+    if (stream)
+        SDL_RWclose(stream);
+
+    EXPECT_TRUE(
+        returnsWithoutAWriter(dir.file("pipe.crs"), [&] { read = Resource::readAll("pipe.crs:a", bytes); }));
+    EXPECT_FALSE(read);
+    bool included = false;
+    EXPECT_TRUE(
+        returnsWithoutAWriter(dir.file("packs/pipe.crs"), [&] { included = Resource::includeDir("packs"); }));
+    EXPECT_TRUE(included);
+    EXPECT_EQ(cap.messages(),
+        Messages({ "ERR: Resource.readRaw: \"pipe\" nie jest zwyklym plikiem", "DBG: Resource.getRW: File",
+            "ERR: ResourceFile.open: Nie udalo sie otworzyc pliku \"pipe.crs\"",
+            "ERR: Resource.open: Nie udalo sie wczytac pliku \"pipe.crs\"",
+            "ERR: ResourceFile.open: Nie udalo sie otworzyc pliku \"packs/pipe.crs\"",
+            "ERR: Resource.open: Nie udalo sie wczytac pliku \"packs/pipe.crs\"" }));
 }
 
 TEST_F(ResourceTest, ShortReadIsAnError)
@@ -261,6 +297,33 @@ TEST_F(ResourceTest, IncludeDirectory)
     EXPECT_EQ(cap.messages(),
         Messages({ "INFO: Resource.clear: Czyszczenie, 2 resfile", "OK: Resource.clear: Wyczyszczono" }));
     EXPECT_EQ(read("a"), "<null>");
+}
+
+TEST_F(ResourceTest, IncludeDirectoryTakesTheNamesEndingInCrs)
+{
+    const struct {
+        const char* name;
+        bool included;
+    } cases[] = {
+        { "a.crs", true },
+        { "acrs", true },
+        { "crs", true },
+        { "a.crs.bak", false },
+        { "a.CRS", false },
+        { "a.cr", false },
+        { "a.rs", false },
+    };
+    // Each archive holds one entry named after its own file.
+    for (const auto& c : cases)
+        file(std::string("packs/") + c.name, ArchiveWriter().add(c.name, "in").bytes());
+    dir.mkdir("packs/folder.crs");
+    LogCapture cap(31);
+    EXPECT_TRUE(Resource::includeDir("packs"));
+    for (const auto& c : cases)
+        EXPECT_EQ(Resource::isArchived(c.name), c.included) << c.name;
+    // A folder whose name ends so is tried too; its failure is only logged.
+    EXPECT_TRUE(cap.has("ERR: ResourceFile.open: Nie udalo sie otworzyc pliku \"packs/folder.crs\""));
+    EXPECT_TRUE(cap.has("ERR: Resource.open: Nie udalo sie wczytac pliku \"packs/folder.crs\""));
 }
 
 TEST_F(ResourceTest, LinksAndUnlink)

@@ -1,5 +1,6 @@
 #include "engine/io/resourcefile.h"
 #include "support/archivewriter.h"
+#include "support/fifoguard.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 
@@ -328,6 +329,18 @@ TEST_F(ResourceFileTest, MissingFileAndDirectory)
     EXPECT_EQ(cap.messages(),
         Messages({ "ERR: ResourceFile.open: Nie udalo sie otworzyc pliku \"" + missing + "\"",
             "ERR: ResourceFile.open: Nie udalo sie otworzyc pliku \"" + dir.path() + "\"" }));
+}
+
+TEST_F(ResourceFileTest, NamedPipeIsRefusedWithoutWaiting)
+{
+    const std::string pipe = dir.fifo("pipe.crs");
+    ASSERT_FALSE(pipe.empty());
+    LogCapture cap(31);
+    bool opened = true;
+    EXPECT_TRUE(returnsWithoutAWriter(pipe, [&] { opened = archive.open(pipe); }));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(cap.messages(),
+        Messages({ "ERR: ResourceFile.open: Nie udalo sie otworzyc pliku \"" + pipe + "\"" }));
 }
 
 struct RWCloser {

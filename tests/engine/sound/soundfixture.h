@@ -8,7 +8,7 @@
 #include "engine/sound/soundplayer.h"
 #include "support/tempdir.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 #include "engine/utils/inifile.h"
+#include "support/fifoguard.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -117,10 +118,15 @@ TEST_F(IniFileTest, EmptySectionName)
 
 TEST_F(IniFileTest, UnreadableFileLeavesPairsAlone)
 {
-    for (const std::string& path : { dir + "/missing.ini", dir, std::string() }) {
+    // A named pipe with no writer is refused at once, not waited on.
+    const std::string pipe = temp.fifo("pipe.ini");
+    ASSERT_FALSE(pipe.empty());
+    for (const std::string& path : { dir + "/missing.ini", dir, std::string(), pipe }) {
         IniFile ini;
         ini.set("k", "v");
-        EXPECT_FALSE(ini.load(path, "list")) << path;
+        bool loaded = true;
+        EXPECT_TRUE(returnsWithoutAWriter(path, [&] { loaded = ini.load(path, "list"); })) << path;
+        EXPECT_FALSE(loaded) << path;
         EXPECT_EQ(pairsOf(ini), (Pairs { { "k", "v" } }));
     }
 }
