@@ -34,11 +34,9 @@ namespace Game::UI {
 class Button : public Panel {
 public:
     // Tints of draw(), RGBA.
-    static constexpr Vec4 TINT_DISABLED { 0.5f, 0.5f, 0.5f, 1.0f };
     static constexpr Vec4 TINT_PRESSED { 0.5f, 1.0f, 0.5f, 1.0f };
     static constexpr Vec4 TINT_HOVERED_LOOK { 0.95f, 1.0f, 0.95f, 1.0f };
     static constexpr Vec4 TINT_HOVERED_LABEL { 0.75f, 1.0f, 0.75f, 1.0f };
-    static constexpr Vec4 TINT_WHITE { 1.0f, 1.0f, 1.0f, 1.0f };
     // The tooltip never opens left of this x: the side bar's width.
     static constexpr int TOOLTIP_MIN_X = 128;
     // The tooltip's text starts this far into its background, and its box is

@@ -24,10 +24,8 @@ namespace Game::UI {
 
 class CheckButton : public Panel {
 public:
-    static constexpr Vec4 TINT_DISABLED { 0.5f, 0.5f, 0.5f, 1.0f };
     static constexpr Vec4 TINT_CHECKED { 0.5f, 1.0f, 0.5f, 1.0f };
     static constexpr Vec4 TINT_HOVERED { 0.95f, 1.0f, 0.95f, 1.0f };
-    static constexpr Vec4 TINT_WHITE { 1.0f, 1.0f, 1.0f, 1.0f };
 
     // width x height at (0, 0), the label centred in that box and laid out
     // at once; an empty look.

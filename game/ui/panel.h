@@ -57,6 +57,10 @@ class Panel {
 public:
     // The font of every caption, label and tooltip.
     static constexpr const char* FONT = "font/dejavu.xml";
+    // The tint of a disabled widget, and the white every widget sets back
+    // after drawing.
+    static constexpr Vec4 TINT_DISABLED { 0.5f, 0.5f, 0.5f, 1.0f };
+    static constexpr Vec4 TINT_WHITE { 1.0f, 1.0f, 1.0f, 1.0f };
 
     // At (0, 0), enabled, without children, neither selectable nor selected.
     Panel(int width, int height);

@@ -31,9 +31,6 @@ class Button;
 
 class ValueSelector : public Panel {
 public:
-    static constexpr Vec4 TINT_DISABLED { 0.5f, 0.5f, 0.5f, 1.0f };
-    static constexpr Vec4 TINT_WHITE { 1.0f, 1.0f, 1.0f, 1.0f };
-
     // width x height at (0, 0); the buttons are added at (0, 0), selectable,
     // and placed by the first update, which also composes the text.
     ValueSelector(int width, int height, const std::string& label, int minimum, int maximum, int initial);
