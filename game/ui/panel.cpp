@@ -25,8 +25,12 @@ void Panel::draw(float alpha)
 
 void Panel::clear()
 {
-    for (Panel* child : children)
+    // A child that has children of its own is cleared before it goes, as
+    // every panel must be.
+    for (Panel* child : children) {
+        child->clear();
         delete child;
+    }
     children.clear();
 }
 

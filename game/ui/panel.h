@@ -10,13 +10,12 @@
 // moves it).
 //
 // Ownership: a panel owns the children placed with addChild. clear() alone
-// deletes widgets: it deletes every child through its virtual destructor and
-// empties the list. The destructor frees only the list, not the children in
-// it, so whoever deletes a panel that still has children clears it first
-// (the states clear their windows before deleting them); a panel deleted
-// without clear() leaves its children undeleted. A widget belongs to exactly
-// one parent; owners keep plain pointers to the widgets they read and drop
-// them when they clear the window.
+// deletes widgets: it clears every child and deletes it through its virtual
+// destructor, so the whole tree below the panel goes, and empties the list. The destructor frees only the
+// list, not the children in it, so whoever deletes a panel that still has children clears it first (the
+// states clear their windows before deleting them); a panel deleted without clear() leaves its children
+// undeleted. A widget belongs to exactly one parent; owners keep plain pointers to the widgets they read and
+// drop them when they clear the window.
 //
 // update, onClick and onHover change state; draw only draws (the widgets
 // that derive from it reset their one-frame flags there). Drawing needs the
@@ -73,7 +72,7 @@ public:
     virtual void update(float dt);
     // Each child's draw, in order.
     virtual void draw(float alpha);
-    // Deletes every child and empties the list.
+    // Clears and deletes every child and empties the list.
     virtual void clear();
     // Outside the panel: false, no child is asked. Inside: each child's
     // onClick in order until one returns true; that result, else false (a

@@ -89,12 +89,11 @@ TEST(Panel, ClearDeletesEachWidgetOnceAndTheDestructorNone)
         window.addChild(nested, Point {}, false);
         window.addChild(new Counted(&deleted), Point {}, false);
         window.clear();
-        EXPECT_EQ(2, deleted) << "clear deletes the window's own children";
+        EXPECT_EQ(3, deleted) << "clear deletes the whole tree";
         window.clear();
-        EXPECT_EQ(2, deleted);
+        EXPECT_EQ(3, deleted);
     }
-    EXPECT_EQ(2, deleted);
-    // The nested panel's child was never cleared: deleting its parent left it.
+    EXPECT_EQ(3, deleted);
     deleted = 0;
     Counted* orphan = nullptr;
     {
