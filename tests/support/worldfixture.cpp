@@ -1,0 +1,91 @@
+#include "support/worldfixture.h"
+
+#include "game/random.h"
+#include "game/rules.h"
+#include "game/tareaofeffect.h"
+#include "game/tmine.h"
+#include "game/tplayerbase.h"
+#include "game/tsingletarget.h"
+#include "game/tspawner.h"
+#include "game/ttulbenfield.h"
+#include "game/unit.h"
+
+#include <memory>
+
+using Game::Turret;
+
+void WorldTest::SetUp()
+{
+    HeadlessTest::SetUp();
+    Game::setRules(0);
+    Game::Random::seed(1);
+    level.setSoundSink([this](const std::string& file) { sounds.push_back(file); });
+}
+
+void WorldTest::TearDown()
+{
+    level.clear();
+    Game::setRules(0);
+}
+
+bool WorldTest::makeBoard(int width, int height, bool withBase)
+{
+    if (!level.create(width, height))
+        return false;
+    return !withBase || level.buildTurret(Game::FieldPos(0, 0), Turret::PLAYER_BASE);
+}
+
+void WorldTest::stand(int x, int y, int type)
+{
+    Game::Field* field = level.getField(Game::FieldPos(x, y));
+    ASSERT_NE(nullptr, field);
+    ASSERT_EQ(nullptr, field->building);
+    std::unique_ptr<Turret> building;
+    switch (type) {
+    case Turret::PLAYER_BASE:
+        building = std::make_unique<Game::TPlayerBase>();
+        break;
+    case Turret::TULBEN_FIELD:
+        building = std::make_unique<Game::TTulbenField>();
+        break;
+    case Turret::SINGLE_TARGET:
+        building = std::make_unique<Game::TSingleTarget>();
+        break;
+    case Turret::AREA_OF_EFFECT:
+        building = std::make_unique<Game::TAreaOfEffect>();
+        break;
+    case Turret::MINE:
+        building = std::make_unique<Game::TMine>();
+        break;
+    default:
+        building = std::make_unique<Game::TSpawner>();
+        break;
+    }
+    building->position = Game::FieldPos(x, y);
+    field->building = building.release();
+}
+
+Turret* WorldTest::build(int x, int y, int type)
+{
+    const Game::FieldPos pos(x, y);
+    if (!level.buildTurret(pos, type)) {
+        ADD_FAILURE() << "building type " << type << " on " << x << "," << y << " failed";
+        return nullptr;
+    }
+    return level.getField(pos)->building;
+}
+
+Game::Unit* WorldTest::spawn(int kind, int x, int y, float hp)
+{
+    if (!level.spawnUnit(kind, Game::FieldPos(x, y), nullptr, hp, 1.0f)) {
+        ADD_FAILURE() << "spawning kind " << kind << " on " << x << "," << y << " failed";
+        return nullptr;
+    }
+    return level.units.back().get();
+}
+
+void WorldTest::run(int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        level.update(0.016f);
+}
