@@ -79,7 +79,10 @@ Level::Level()
 
 Level::~Level() { clear(); }
 
-void Level::setSoundSink(SoundSink sink) { soundSink = sink ? std::move(sink) : SoundSink(playThroughSoundPlayer); }
+void Level::setSoundSink(SoundSink sink)
+{
+    soundSink = sink ? std::move(sink) : SoundSink(playThroughSoundPlayer);
+}
 
 void Level::playSound(const std::string& file) { soundSink(file); }
 
@@ -202,7 +205,8 @@ Vec4 Level::fieldCentre(const FieldPos& pos) const
 {
     const float w = static_cast<float>(getFieldWidth());
     const float h = static_cast<float>(getFieldHeight());
-    return Vec4(static_cast<float>(pos.x) * w + 0.5f * w, static_cast<float>(pos.y) * h + 0.5f * h, 0.0f, 0.0f);
+    return Vec4(
+        static_cast<float>(pos.x) * w + 0.5f * w, static_cast<float>(pos.y) * h + 0.5f * h, 0.0f, 0.0f);
 }
 
 FieldPos Level::fieldAt(const Vec4& point) const
@@ -376,7 +380,8 @@ bool Level::unitsInRange(const Vec4& point, float range, std::vector<Unit*>& out
 {
     out.clear();
     for (const std::unique_ptr<Unit>& unit : units) {
-        if (unit->health > 0.0f && unit->getKind() != Unit::ACOLYTE && (unit->position - point).length4() <= range)
+        if (unit->health > 0.0f && unit->getKind() != Unit::ACOLYTE
+            && (unit->position - point).length4() <= range)
             out.push_back(unit.get());
     }
     return !out.empty();
@@ -467,8 +472,8 @@ bool Level::addParticleBurst(int mode, const Vec4& position, float duration, con
     float rate, float spread, float minSpeed, float maxSpeed, float lifetime)
 {
     auto emitter = std::make_unique<ParticleEmitter>();
-    const bool ready = emitter->init(mode, position, duration, Engine::Graphics::SpriteInstance(spriteFile), rate,
-        spread, minSpeed, maxSpeed, lifetime);
+    const bool ready = emitter->init(mode, position, duration, Engine::Graphics::SpriteInstance(spriteFile),
+        rate, spread, minSpeed, maxSpeed, lifetime);
     if (!ready)
         emitter->remaining = 0.0f;
     addParticleEmitter(emitter.release());

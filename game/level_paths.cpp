@@ -287,7 +287,8 @@ bool Level::burrowsReachBase() const
 
 FieldPos Level::nextFieldOnPath(const FieldPos& pos) const
 {
-    if (!getField(pos) || pos.y >= static_cast<int>(paths.size()) || pos.x >= static_cast<int>(paths[pos.y].size()))
+    if (!getField(pos) || pos.y >= static_cast<int>(paths.size())
+        || pos.x >= static_cast<int>(paths[pos.y].size()))
         return pos;
     const PathNode* next = paths[pos.y][pos.x].next;
     return next ? FieldPos(next->x, next->y) : pos;

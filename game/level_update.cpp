@@ -105,8 +105,8 @@ void Level::updateFields(float dt)
             const FieldPos pos(x, y);
             Field* field = fields[y][x].get();
             if (field->highlight)
-                addParticleBurst(ParticleEmitter::RING, fieldCentre(pos), 0.5f, "sprite/particle_yellow.xml", 100.0f,
-                    0.25f * diagonal, 90.0f, 96.0f, 0.25f);
+                addParticleBurst(ParticleEmitter::RING, fieldCentre(pos), 0.5f, "sprite/particle_yellow.xml",
+                    100.0f, 0.25f * diagonal, 90.0f, 96.0f, 0.25f);
             if (!field->building)
                 continue;
             field->building->update(dt);

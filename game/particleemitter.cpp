@@ -49,6 +49,12 @@ bool ParticleEmitter::init(int emitMode, const Vec4& at, float emitTime,
     return true;
 }
 
+float ParticleEmitter::fade(const Particle& particle)
+{
+    const float fadeFrom = 0.1f * particle.maxLife;
+    return particle.life <= fadeFrom ? particle.life / fadeFrom : 1.0f;
+}
+
 bool ParticleEmitter::isActive() const { return remaining > 0.0f || !particles.empty(); }
 
 void ParticleEmitter::update(float dt)
@@ -95,7 +101,8 @@ Particle ParticleEmitter::makeParticle(float dt) const
         const float radius = Random::fraction() * spread * (0.5f + 0.5f * share);
         const float age = Random::fraction() * dt;
         const float speed = minSpeed + Random::fraction() * (maxSpeed - minSpeed);
-        particle.velocity = Vec4(speed * std::sin(cone) * c, speed * std::sin(cone) * s, speed * std::cos(cone), 0.0f);
+        particle.velocity
+            = Vec4(speed * std::sin(cone) * c, speed * std::sin(cone) * s, speed * std::cos(cone), 0.0f);
         particle.position = position + Vec4(radius * c, radius * s, 0.0f, 0.0f) + particle.velocity * age;
         particle.life = particle.maxLife = lifetime - age;
     } else {

@@ -36,6 +36,9 @@ public:
     void draw();
     // Still emitting or still holding live particles.
     bool isActive() const;
+    // The opacity a particle is drawn with: 1 for the first nine tenths of
+    // its life, then falling linearly to 0.
+    static float fade(const Particle& particle);
 
     std::vector<Particle> particles;
     float remaining = 0.0f;

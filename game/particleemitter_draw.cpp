@@ -24,10 +24,9 @@ void ParticleEmitter::draw()
     for (const Particle& particle : particles) {
         if (!(particle.life > 0.0f))
             continue;
-        const float fadeFrom = 0.1f * particle.maxLife;
-        const float fade = particle.life <= fadeFrom ? particle.life / fadeFrom : 1.0f;
-        render->setColor(Vec4(1.0f, 1.0f, 1.0f, fade));
-        render->drawSprite(Orientation(particle.position + base.position, base.direction, base.up, scale), sprite);
+        render->setColor(Vec4(1.0f, 1.0f, 1.0f, fade(particle)));
+        render->drawSprite(
+            Orientation(particle.position + base.position, base.direction, base.up, scale), sprite);
     }
     render->setColor(Vec4(1.0f, 1.0f, 1.0f, 1.0f));
 }

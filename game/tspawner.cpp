@@ -90,9 +90,8 @@ bool TSpawner::isFreeOfAreaTowers(const Level& level, const FieldPos& pos)
 
 bool TSpawner::isClearOfPlayer(const Level& level, const FieldPos& pos)
 {
-    return !anyAround(level, pos, [](const Field& field) {
-        return field.owner == Owner::PLAYER && !holds(field, TULBEN_FIELD);
-    });
+    return !anyAround(level, pos,
+        [](const Field& field) { return field.owner == Owner::PLAYER && !holds(field, TULBEN_FIELD); });
 }
 
 bool TSpawner::canColonise(const Level& level, const FieldPos& pos)

@@ -31,9 +31,11 @@ void Turret::draw(float)
     const Vec4 scale(1.0f, 1.0f, 1.0f, 0.0f);
     for (int i = 0; i < upgradeLevel; ++i) {
         const float step = 8.0f * static_cast<float>(i);
-        const Orientation left(billboard.position + Vec4(-side, step, 0, 0), billboard.direction, billboard.up, scale);
+        const Orientation left(
+            billboard.position + Vec4(-side, step, 0, 0), billboard.direction, billboard.up, scale);
         render->drawSprite(left, upgradeSprite);
-        const Orientation right(billboard.position + Vec4(side, -step, 0, 0), billboard.direction, billboard.up, scale);
+        const Orientation right(
+            billboard.position + Vec4(side, -step, 0, 0), billboard.direction, billboard.up, scale);
         render->drawSprite(right, upgradeSprite);
     }
 }

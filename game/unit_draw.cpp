@@ -72,9 +72,10 @@ void Unit::draw(float)
     const float half = static_cast<float>(width / 2);
     const float r = health / maxHealth;
     const float x0 = position.x - half;
-    drawBar(*render, x0, position.x + half, position.y, position.z - 0.1f, WHITE, Vec4(0.0f, 0.0f, 0.0f, 0.75f));
-    drawBar(*render, x0, x0 + r * static_cast<float>(width), position.y, position.z, Vec4(0.0f, 0.0f, 0.0f, 0.0f),
-        Vec4(1.0f - r, r, 0.0f, 0.75f + 0.15f * r));
+    drawBar(
+        *render, x0, position.x + half, position.y, position.z - 0.1f, WHITE, Vec4(0.0f, 0.0f, 0.0f, 0.75f));
+    drawBar(*render, x0, x0 + r * static_cast<float>(width), position.y, position.z,
+        Vec4(0.0f, 0.0f, 0.0f, 0.0f), Vec4(1.0f - r, r, 0.0f, 0.75f + 0.15f * r));
 }
 
 } // namespace Game

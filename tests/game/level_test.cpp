@@ -17,11 +17,11 @@
 
 using Game::FieldPos;
 using Game::Level;
+using Game::Turret;
+using Game::Unit;
 using Game::Owner::ENEMY;
 using Game::Owner::NEUTRAL;
 using Game::Owner::PLAYER;
-using Game::Turret;
-using Game::Unit;
 
 namespace {
 
@@ -304,7 +304,8 @@ TEST_F(Board, ClearingInFlightDeletesProjectilesBeforeTheirTargets)
     auto* shot = new Game::PSingleTarget(unit, 1.0f, 100.0f);
     EXPECT_EQ(1, unit->refCount);
     level.addProjectile(shot);
-    level.addParticleBurst(Game::ParticleEmitter::RING, Vec4(), 1.0f, "sprite/particle_red.xml", 10, 1, 1, 2, 1);
+    level.addParticleBurst(
+        Game::ParticleEmitter::RING, Vec4(), 1.0f, "sprite/particle_red.xml", 10, 1, 1, 2, 1);
     ASSERT_TRUE(level.addCollectible(Vec4(), 1));
 
     level.clear();

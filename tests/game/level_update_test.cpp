@@ -5,10 +5,14 @@
 #include "game/level.h"
 
 #include "engine/graphics/spritemanager.h"
+#include "game/pareaofeffect.h"
+#include "game/particleemitter.h"
+#include "game/psingletarget.h"
 #include "game/rules.h"
 #include "game/tmine.h"
 #include "game/turret.h"
 #include "game/unit.h"
+#include "support/allocationcounter.h"
 #include "support/logcapture.h"
 #include "support/worldfixture.h"
 
@@ -22,11 +26,11 @@
 using Engine::Graphics::SpriteInstance;
 using Engine::Graphics::SpriteManager;
 using Game::FieldPos;
+using Game::Turret;
+using Game::Unit;
 using Game::Rule::BUILD_COSTS;
 using Game::Rule::HEALTH_LOSS;
 using Game::Rule::UPKEEP;
-using Game::Turret;
-using Game::Unit;
 
 namespace {
 
@@ -125,13 +129,15 @@ TEST_F(Building, TheChecksComeInTheirOrder)
     // Off the board: refused without a word.
     EXPECT_TRUE(attempt(4, 0, Turret::SINGLE_TARGET).empty());
     // The field is taken, whatever else is wrong.
-    EXPECT_EQ(std::vector<std::string> { "WARN: Pole 0,0 jest juz zajete" }, attempt(0, 0, Turret::SINGLE_TARGET));
+    EXPECT_EQ(
+        std::vector<std::string> { "WARN: Pole 0,0 jest juz zajete" }, attempt(0, 0, Turret::SINGLE_TARGET));
     // The cost comes before the unit standing there.
     EXPECT_EQ(std::vector<std::string> { "WARN: Brak wystarczajacych zasobow (4.99 -> 5.00)" },
         attempt(1, 0, Turret::SINGLE_TARGET));
     // The unit comes before the type, and before the ownership.
     EXPECT_EQ(std::vector<std::string> { "WARN: Jednostki stoja na polu 1,0" }, attempt(1, 0, 9));
-    EXPECT_EQ(std::vector<std::string> { "WARN: Jednostki stoja na polu 3,3" }, attempt(3, 3, Turret::SPAWNER));
+    EXPECT_EQ(
+        std::vector<std::string> { "WARN: Jednostki stoja na polu 3,3" }, attempt(3, 3, Turret::SPAWNER));
     // Unknown types, negative ones too, before the ownership.
     EXPECT_EQ(std::vector<std::string> { "ERR: Nie udalo sie utworzyc wiezy" }, attempt(3, 0, 6));
     EXPECT_EQ(std::vector<std::string> { "ERR: Nie udalo sie utworzyc wiezy" }, attempt(3, 0, -1));
@@ -217,7 +223,8 @@ TEST_F(Building, ATowerThatCutsTheLastRouteIsTakenBack)
     const std::vector<std::string> lines = attempt(0, 2, Turret::SINGLE_TARGET, &built);
     EXPECT_FALSE(built);
     EXPECT_EQ(std::vector<std::string> { "WARN: Nie mozna umiescic wiezy w 0,2" }, lines);
-    EXPECT_EQ((std::vector<std::string> { "sounds/gui_click.ogg", "sounds/gui_click.ogg", "sounds/gui_error.ogg" }),
+    EXPECT_EQ(
+        (std::vector<std::string> { "sounds/gui_click.ogg", "sounds/gui_click.ogg", "sounds/gui_error.ogg" }),
         sounds);
     EXPECT_EQ(nullptr, at(0, 2));
     EXPECT_EQ(90.0f, level.resources);
@@ -255,7 +262,8 @@ TEST_F(Building, ABuildingThatCannotBeSetUpIsRefusedCleanly)
         const std::vector<std::string> lines = attempt(2, 2, type, &built);
         SpriteManager::failAllocations(0);
         EXPECT_FALSE(built);
-        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "WARN: Nie udalo sie zainicjowac wiezy"));
+        EXPECT_NE(
+            lines.end(), std::find(lines.begin(), lines.end(), "WARN: Nie udalo sie zainicjowac wiezy"));
         EXPECT_EQ(nullptr, at(2, 2));
         const uint32_t after[] = { level.playerBuildingCount, level.spawnerCount, level.tulbenFieldCount,
             level.playerFieldCount, level.enemyFieldCount };
@@ -278,7 +286,8 @@ TEST_F(Building, ABurrowThatNeverClaimedItsFieldsGivesNoneBack)
     const std::vector<std::string> lines = attempt(2, 3, Turret::SPAWNER, &built);
     SpriteManager::failAllocations(0);
     EXPECT_FALSE(built);
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "WARN: Nie udalo sie umiescic wiezy w poziomie"));
+    EXPECT_NE(
+        lines.end(), std::find(lines.begin(), lines.end(), "WARN: Nie udalo sie umiescic wiezy w poziomie"));
     EXPECT_EQ(4u, level.enemyFieldCount);
     for (const FieldPos& pos : { FieldPos(2, 3), FieldPos(3, 3), FieldPos(1, 3), FieldPos(2, 2) })
         EXPECT_EQ(1, level.getField(pos)->claimCount);
@@ -488,4 +497,94 @@ TEST_F(Building, ALevelWithoutABaseStillSteps)
     run(1000);
     EXPECT_EQ(1u, level.spawnerCount);
     EXPECT_EQ(0.0f, level.resources);
+}
+
+namespace {
+
+// A late-game board: the player owns the left part, full of towers, mines
+// and tulben fields with gaps to walk through; burrows stand on the right.
+void fillBoard(Game::Level& level, int size)
+{
+    const int playerColumns = size - 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < playerColumns; ++x)
+            level.claimField(FieldPos(x, y), Game::Owner::PLAYER);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < playerColumns; ++x) {
+            if (x + y < 2)
+                continue;
+            int type = Turret::TULBEN_FIELD;
+            if (x % 4 == 1 && y % 4 != 3)
+                type = (x + y) % 3 == 0 ? Turret::AREA_OF_EFFECT : Turret::SINGLE_TARGET;
+            else if ((x * y) % 5 == 1)
+                type = Turret::MINE;
+            level.buildTurret(FieldPos(x, y), type);
+        }
+        if (y % 3 == 0)
+            level.buildTurret(FieldPos(size - 2, y), Turret::SPAWNER);
+    }
+}
+
+} // namespace
+
+TEST_F(Building, ALevelClearedInTheMiddleOfPlay)
+{
+    ASSERT_TRUE(makeBoard(12, 12));
+    fillBoard(level, 12);
+    ASSERT_GT(level.playerBuildingCount, 60u);
+    // Enemies aimed at by towers and by homing shots, area shots, souls
+    // claimed by acolytes, bursts.
+    for (int i = 0; i < 10; ++i)
+        spawn(i % 2 ? Unit::INFANTRY : Unit::ARMORED, 10, i);
+    const int towerRows[] = { 1, 2, 4, 5, 6, 8 };
+    for (int i = 0; i < 6; ++i) {
+        Turret* tower = at(1, towerRows[i]);
+        ASSERT_NE(nullptr, tower);
+        tower->setTarget(level.units[i].get());
+        auto* shot = new Game::PSingleTarget(level.units[i + 2].get(), 1.0f, 10.0f);
+        ASSERT_TRUE(shot->load());
+        level.addProjectile(shot);
+        level.addProjectile(new Game::PAreaOfEffect(Vec4(300, 300, 0, 0), 32.0f, 0.75f, 10.0f));
+        ASSERT_TRUE(level.addCollectible(Vec4(50.0f * i, 100, 0, 0), 1.0f));
+    }
+    level.highlightField(FieldPos(3, 3));
+    Game::setRules(0xff);
+    run(100);
+    ASSERT_FALSE(level.units.empty());
+    ASSERT_FALSE(level.particleEmitters.empty());
+    // A dead unit still held by a tower and a shot.
+    level.units[2]->health = 0.0f;
+    run(1);
+
+    level.clear();
+    EXPECT_TRUE(level.units.empty());
+    EXPECT_TRUE(level.projectiles.empty());
+    EXPECT_TRUE(level.souls.empty());
+    EXPECT_TRUE(level.particleEmitters.empty());
+    EXPECT_TRUE(level.fields.empty());
+    EXPECT_TRUE(level.paths.empty());
+}
+
+TEST_F(Building, AStepOnABusyBoardAllocatesNothing)
+{
+    ASSERT_TRUE(makeBoard(20, 20));
+    fillBoard(level, 20);
+    ASSERT_GT(level.playerBuildingCount, 200u);
+    for (int i = 0; i < 20; ++i)
+        spawn(Unit::INFANTRY, 17, i);
+    ASSERT_TRUE(level.addCollectible(Vec4(100, 100, 0, 0), 1.0f));
+    level.claimCollectible();
+    level.addParticleBurst(
+        Game::ParticleEmitter::FOUNTAIN, Vec4(), 100.0f, "sprite/particle_red.xml", 50, 8, 32, 96, 1);
+    Game::setRules(Game::Rule::UPKEEP | Game::Rule::ENEMY_AVOIDS_TOWERS);
+    run(10);
+
+    AllocationCounter counter;
+    run(100);
+    EXPECT_EQ(0, counter.stop());
+
+    // Nor does a path computation on a board that has its size.
+    AllocationCounter paths;
+    level.computePaths();
+    EXPECT_EQ(0, paths.stop());
 }

@@ -32,6 +32,15 @@ bool WorldTest::makeBoard(int width, int height, bool withBase)
 {
     if (!level.create(width, height))
         return false;
+    // As on a newly constructed level: create leaves the counters alone.
+    level.playerFieldCount = 0;
+    level.enemyFieldCount = 0;
+    level.playerBuildingCount = 0;
+    level.spawnerCount = 0;
+    level.tulbenFieldCount = 0;
+    level.unclaimedSouls = 0;
+    level.spawnerTimer = 0.0f;
+    level.resources = 0.0f;
     return !withBase || level.buildTurret(Game::FieldPos(0, 0), Turret::PLAYER_BASE);
 }
 

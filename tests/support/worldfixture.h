@@ -22,8 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A board of width x height fields, with the player base built on (0,0)
-    // unless told otherwise; false when it could not be made.
+    // A board of width x height fields with its counters at 0, as on a new
+    // level, and the player base built on (0,0) unless told otherwise;
+    // false when it could not be made.
     bool makeBoard(int width, int height, bool withBase = true);
     // Puts a bare building of that type on the field, without buildTurret's
     // checks, its load, claims or counters: enough for the path search,
