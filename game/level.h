@@ -135,6 +135,12 @@ public:
     // than 16, heap sort past the depth limit, insertion sort to finish), so
     // that nodes of equal cost keep the order that decides the routes.
     static void sortOpenList(PathNode** nodes, size_t count);
+    // A node of the open list with a copy of its cost, taken before each
+    // round's sort.
+    struct OpenEntry {
+        float cost;
+        PathNode* node;
+    };
     FieldPos nextFieldOnPath(const FieldPos& pos) const;
     Vec4 nextWaypoint(const Vec4& point) const;
     void getPath(const Vec4& point, std::vector<FieldPos>& out) const;
@@ -201,7 +207,7 @@ private:
     SoundSink soundSink;
     // Reused by computePaths, so a path computation allocates nothing once
     // the board has its size.
-    std::vector<PathNode*> openList;
+    std::vector<OpenEntry> openList;
 };
 
 } // namespace Game

@@ -18,9 +18,16 @@ namespace {
 // insertion sort at the end.
 constexpr std::ptrdiff_t SORT_THRESHOLD = 16;
 
+// The sort orders either plain node pointers (sortOpenList) or entries that
+// carry a copy of the node's cost beside the pointer (computePaths, where the
+// copy spares the sort a memory access per comparison; the costs do not
+// change while it runs, so the order is the same).
+float costOf(const PathNode* node) { return node->cost; }
+float costOf(const Level::OpenEntry& entry) { return entry.cost; }
+
 // The order of the open list: a node goes before another when its cost is
 // greater, so that a cheapest node ends up last.
-bool before(const PathNode* a, const PathNode* b) { return a->cost > b->cost; }
+template <class E> bool before(const E& a, const E& b) { return costOf(a) > costOf(b); }
 
 int floorLog2(std::ptrdiff_t n)
 {
@@ -36,7 +43,7 @@ int floorLog2(std::ptrdiff_t n)
 // elements, always towards the child that goes later (the right one unless
 // the right goes before the left, a lone left child at the very bottom
 // too), then lets `value` climb back up while its parent goes before it.
-void adjustHeap(PathNode** first, std::ptrdiff_t hole, std::ptrdiff_t length, PathNode* value)
+template <class E> void adjustHeap(E* first, std::ptrdiff_t hole, std::ptrdiff_t length, E value)
 {
     const std::ptrdiff_t top = hole;
     std::ptrdiff_t child = hole;
@@ -63,7 +70,7 @@ void adjustHeap(PathNode** first, std::ptrdiff_t hole, std::ptrdiff_t length, Pa
 
 // Builds the heap by sifting every parent from the last one to the top, then
 // moves the top to the end of a shrinking heap again and again.
-void heapSort(PathNode** first, std::ptrdiff_t length)
+template <class E> void heapSort(E* first, std::ptrdiff_t length)
 {
     if (length < 2)
         return;
@@ -73,14 +80,14 @@ void heapSort(PathNode** first, std::ptrdiff_t length)
             break;
     }
     for (std::ptrdiff_t end = length - 1; end > 0; --end) {
-        PathNode* value = first[end];
+        E value = first[end];
         first[end] = first[0];
         adjustHeap(first, 0, end, value);
     }
 }
 
 // Swaps the median of a, b and c into *result.
-void moveMedianToFirst(PathNode** result, PathNode** a, PathNode** b, PathNode** c)
+template <class E> void moveMedianToFirst(E* result, E* a, E* b, E* c)
 {
     if (before(*a, *b)) {
         if (before(*b, *c))
@@ -98,15 +105,16 @@ void moveMedianToFirst(PathNode** result, PathNode** a, PathNode** b, PathNode**
     }
 }
 
-// Partitions [first, last) round *pivot, which lies outside it and stops
-// both scans; returns the cut.
-PathNode** partition(PathNode** first, PathNode** last, PathNode* const* pivot)
+// Partitions [first, last) round *pivot, which lies outside it (so its cost
+// is read once) and stops both scans; returns the cut.
+template <class E> E* partition(E* first, E* last, const E* pivot)
 {
+    const float pivotCost = costOf(*pivot);
     for (;;) {
-        while (before(*first, *pivot))
+        while (costOf(*first) > pivotCost)
             ++first;
         --last;
-        while (before(*pivot, *last))
+        while (pivotCost > costOf(*last))
             --last;
         if (!(first < last))
             return first;
@@ -115,7 +123,7 @@ PathNode** partition(PathNode** first, PathNode** last, PathNode* const* pivot)
     }
 }
 
-void introsortLoop(PathNode** first, PathNode** last, int depthLimit)
+template <class E> void introsortLoop(E* first, E* last, int depthLimit)
 {
     while (last - first > SORT_THRESHOLD) {
         if (depthLimit == 0) {
@@ -124,7 +132,7 @@ void introsortLoop(PathNode** first, PathNode** last, int depthLimit)
         }
         --depthLimit;
         moveMedianToFirst(first, first + 1, first + (last - first) / 2, last - 1);
-        PathNode** cut = partition(first + 1, last, first);
+        E* cut = partition(first + 1, last, first);
         introsortLoop(cut, last, depthLimit);
         last = cut;
     }
@@ -132,10 +140,10 @@ void introsortLoop(PathNode** first, PathNode** last, int depthLimit)
 
 // Walks the element at `last` back while it goes before its left neighbour;
 // something to its left always stops it.
-void linearInsert(PathNode** last)
+template <class E> void linearInsert(E* last)
 {
-    PathNode* value = *last;
-    PathNode** next = last - 1;
+    E value = *last;
+    E* next = last - 1;
     while (before(value, *next)) {
         *last = *next;
         last = next;
@@ -144,13 +152,13 @@ void linearInsert(PathNode** last)
     *last = value;
 }
 
-void insertionSort(PathNode** first, PathNode** last)
+template <class E> void insertionSort(E* first, E* last)
 {
     if (first == last)
         return;
-    for (PathNode** i = first + 1; i != last; ++i) {
+    for (E* i = first + 1; i != last; ++i) {
         if (before(*i, *first)) {
-            PathNode* value = *i;
+            E value = *i;
             std::move_backward(first, i, i + 1);
             *first = value;
         } else {
@@ -159,23 +167,24 @@ void insertionSort(PathNode** first, PathNode** last)
     }
 }
 
-} // namespace
-
-void Level::sortOpenList(PathNode** nodes, size_t count)
+template <class E> void introsort(E* first, size_t count)
 {
     if (count == 0)
         return;
-    PathNode** first = nodes;
-    PathNode** last = nodes + count;
+    E* last = first + count;
     introsortLoop(first, last, 2 * floorLog2(static_cast<std::ptrdiff_t>(count)));
     if (last - first > SORT_THRESHOLD) {
         insertionSort(first, first + SORT_THRESHOLD);
-        for (PathNode** i = first + SORT_THRESHOLD; i != last; ++i)
+        for (E* i = first + SORT_THRESHOLD; i != last; ++i)
             linearInsert(i);
     } else {
         insertionSort(first, last);
     }
 }
+
+} // namespace
+
+void Level::sortOpenList(PathNode** nodes, size_t count) { introsort(nodes, count); }
 
 bool Level::computePaths()
 {
@@ -201,13 +210,15 @@ bool Level::computePaths()
         for (PathNode& node : row) {
             node.cost = (node.x == 0 && node.y == 0) ? 0.0f : PathNode::UNREACHED;
             node.next = nullptr;
-            openList.push_back(&node);
+            openList.push_back({ node.cost, &node });
         }
     }
 
     while (!openList.empty()) {
-        sortOpenList(openList.data(), openList.size());
-        PathNode* q = openList.back();
+        for (OpenEntry& entry : openList)
+            entry.cost = entry.node->cost;
+        introsort(openList.data(), openList.size());
+        PathNode* q = openList.back().node;
         openList.pop_back();
         // Down, left, up, right.
         const FieldPos neighbours[4] = { FieldPos(q->x, q->y + 1), FieldPos(q->x - 1, q->y),
