@@ -76,6 +76,19 @@ template <class T, class Visit> void sweep(std::vector<std::unique_ptr<T>>& list
     }
 }
 
+// Steps every object of the list that lives (by `living`) and lets the
+// others go.
+template <class T, class Living>
+void stepLiving(std::vector<std::unique_ptr<T>>& list, float dt, Living living)
+{
+    sweep(list, [dt, living](T& object) {
+        if (!living(object))
+            return false;
+        object.update(dt);
+        return true;
+    });
+}
+
 } // namespace
 
 Turret* Level::playerBase() const
@@ -175,32 +188,17 @@ void Level::updateUnits(float dt)
 
 void Level::updateProjectiles(float dt)
 {
-    sweep(projectiles, [dt](Projectile& projectile) {
-        if (!projectile.alive)
-            return false;
-        projectile.update(dt);
-        return true;
-    });
+    stepLiving(projectiles, dt, [](const Projectile& projectile) { return projectile.alive; });
 }
 
 void Level::updateSouls(float dt)
 {
-    sweep(souls, [dt](Collectible& soul) {
-        if (!soul.alive)
-            return false;
-        soul.update(dt);
-        return true;
-    });
+    stepLiving(souls, dt, [](const Collectible& soul) { return soul.alive; });
 }
 
 void Level::updateParticleEmitters(float dt)
 {
-    sweep(particleEmitters, [dt](ParticleEmitter& emitter) {
-        if (!emitter.isActive())
-            return false;
-        emitter.update(dt);
-        return true;
-    });
+    stepLiving(particleEmitters, dt, [](const ParticleEmitter& emitter) { return emitter.isActive(); });
 }
 
 bool Level::buildTurret(const FieldPos& pos, int type)

@@ -1,6 +1,5 @@
 #include "game/tareaofeffect.h"
 
-#include "engine/debug/log.h"
 #include "game/level.h"
 
 namespace Game {
@@ -26,16 +25,9 @@ TAreaOfEffect::~TAreaOfEffect() { }
 
 bool TAreaOfEffect::load()
 {
-    sprite = Engine::Graphics::SpriteInstance("sprite/turret_aoe.xml");
-    if (!sprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite");
+    if (!loadSprite(sprite, "sprite/turret_aoe.xml", "Nie udalo sie wczytac sprite")
+        || !loadSprite(projectileSprite, "sprite/projectile.xml", "Nie udalo sie wczytac sprite pocisku"))
         return false;
-    }
-    projectileSprite = Engine::Graphics::SpriteInstance("sprite/projectile.xml");
-    if (!projectileSprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite pocisku");
-        return false;
-    }
     // A new area tower fires its first shot one interval after it was built.
     timer = getInterval();
     return true;
@@ -43,18 +35,11 @@ bool TAreaOfEffect::load()
 
 bool TAreaOfEffect::place(Level* where, const FieldPos& pos) { return placeLogged(where, pos); }
 
-bool TAreaOfEffect::claimFields()
-{
-    if (!claimOwnField(Owner::PLAYER))
-        return false;
-    claimZone(upgradeLevel + 1, Owner::PLAYER, wholeSquare);
-    return true;
-}
+bool TAreaOfEffect::claimFields() { return claimTowerZone(wholeSquare); }
 
 bool TAreaOfEffect::releaseFields()
 {
-    setTarget(nullptr);
-    releaseZone(upgradeLevel + 1, Owner::PLAYER, wholeSquare);
+    releaseTowerZone(wholeSquare);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "game/tmine.h"
 
-#include "engine/debug/log.h"
 #include "game/level.h"
 
 #include <string>
@@ -22,11 +21,8 @@ TMine::TMine()
 
 bool TMine::load()
 {
-    sprite = Engine::Graphics::SpriteInstance("sprite/turret_mine.xml");
-    if (!sprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite");
+    if (!loadSprite(sprite, "sprite/turret_mine.xml", "Nie udalo sie wczytac sprite"))
         return false;
-    }
     // A new mine waits a whole interval before it can go off.
     timer = getInterval();
     sprite.setAnimation(std::string("cooldown"));
@@ -39,9 +35,7 @@ bool TMine::claimFields() { return claimOwnField(Owner::PLAYER); }
 
 bool TMine::releaseFields()
 {
-    if (target)
-        setTarget(nullptr);
-    releaseField(position, Owner::PLAYER);
+    releaseOwnField(Owner::PLAYER);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "game/tplayerbase.h"
 
-#include "engine/debug/log.h"
 #include "game/level.h"
 #include "game/particleemitter.h"
 #include "game/unit.h"
@@ -51,11 +50,8 @@ int TPlayerBase::levelForShare(float share)
 
 bool TPlayerBase::load()
 {
-    sprite = Engine::Graphics::SpriteInstance("sprite/base.xml");
-    if (!sprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite");
+    if (!loadSprite(sprite, "sprite/base.xml", "Nie udalo sie wczytac sprite"))
         return false;
-    }
     timer = getInterval();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "game/tsingletarget.h"
 
-#include "engine/debug/log.h"
 #include "game/level.h"
 
 #include <cstdlib>
@@ -32,34 +31,20 @@ TSingleTarget::~TSingleTarget() { }
 
 bool TSingleTarget::load()
 {
-    sprite = Engine::Graphics::SpriteInstance("sprite/turret_single.xml");
-    if (!sprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite");
+    if (!loadSprite(sprite, "sprite/turret_single.xml", "Nie udalo sie wczytac sprite")
+        || !loadSprite(projectileSprite, "sprite/projectile.xml", "Nie udalo sie wczytac sprite pocisku"))
         return false;
-    }
-    projectileSprite = Engine::Graphics::SpriteInstance("sprite/projectile.xml");
-    if (!projectileSprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite pocisku");
-        return false;
-    }
     // The timer stays at 0: a new tower may fire in its first step.
     return true;
 }
 
 bool TSingleTarget::place(Level* where, const FieldPos& pos) { return placeLogged(where, pos); }
 
-bool TSingleTarget::claimFields()
-{
-    if (!claimOwnField(Owner::PLAYER))
-        return false;
-    claimZone(upgradeLevel + 1, Owner::PLAYER, inDiamond);
-    return true;
-}
+bool TSingleTarget::claimFields() { return claimTowerZone(inDiamond); }
 
 bool TSingleTarget::releaseFields()
 {
-    setTarget(nullptr);
-    releaseZone(upgradeLevel + 1, Owner::PLAYER, inDiamond);
+    releaseTowerZone(inDiamond);
     return true;
 }
 

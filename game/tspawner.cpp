@@ -37,16 +37,10 @@ bool TSpawner::load()
 {
     if (sprite.sprite)
         Log::error(LOG_HERE, "%p: already init'ed", static_cast<void*>(this));
-    sprite = Engine::Graphics::SpriteInstance("sprite/turret_spawner.xml");
-    if (!sprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite");
+    if (!loadSprite(sprite, "sprite/turret_spawner.xml", "Nie udalo sie wczytac sprite")
+        || !loadSprite(overchargeSprite, "sprite/turret_spawner_overcharge.xml",
+            "Nie udalo sie wczytac sprite (overcharge)"))
         return false;
-    }
-    overchargeSprite = Engine::Graphics::SpriteInstance("sprite/turret_spawner_overcharge.xml");
-    if (!overchargeSprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite (overcharge)");
-        return false;
-    }
     state = INIT;
     return true;
 }

@@ -1,6 +1,5 @@
 #include "game/ttulbenfield.h"
 
-#include "engine/debug/log.h"
 #include "game/level.h"
 
 namespace Game {
@@ -22,11 +21,8 @@ TTulbenField::TTulbenField()
 
 bool TTulbenField::load()
 {
-    sprite = Engine::Graphics::SpriteInstance("sprite/turret_farm.xml");
-    if (!sprite.sprite) {
-        Log::error(LOG_HERE, "Nie udalo sie wczytac sprite wiezy");
+    if (!loadSprite(sprite, "sprite/turret_farm.xml", "Nie udalo sie wczytac sprite wiezy"))
         return false;
-    }
     timer = getInterval();
     return true;
 }
@@ -43,9 +39,7 @@ bool TTulbenField::claimFields() { return claimOwnField(Owner::PLAYER); }
 
 bool TTulbenField::releaseFields()
 {
-    if (target)
-        setTarget(nullptr);
-    releaseField(position, Owner::PLAYER);
+    releaseOwnField(Owner::PLAYER);
     return true;
 }
 

@@ -103,6 +103,15 @@ Unit* Turret::setTarget(Unit* unit)
     return unit;
 }
 
+bool Turret::loadSprite(Engine::Graphics::SpriteInstance& instance, const char* file, const char* error)
+{
+    instance = Engine::Graphics::SpriteInstance(file);
+    if (instance.sprite)
+        return true;
+    Log::error(LOG_HERE, "%s", error);
+    return false;
+}
+
 bool Turret::placeLogged(Level* where, const FieldPos& pos)
 {
     if (Turret::place(where, pos))
@@ -117,6 +126,27 @@ bool Turret::claimOwnField(int owner)
         return true;
     Log::error(LOG_HERE, "Nie udalo sie ustawic wlasciciela pola %d,%d", position.x, position.y);
     return false;
+}
+
+void Turret::releaseOwnField(int owner)
+{
+    if (target)
+        setTarget(nullptr);
+    releaseField(position, owner);
+}
+
+bool Turret::claimTowerZone(ZoneTest inZone)
+{
+    if (!claimOwnField(Owner::PLAYER))
+        return false;
+    claimZone(upgradeLevel + 1, Owner::PLAYER, inZone);
+    return true;
+}
+
+void Turret::releaseTowerZone(ZoneTest inZone)
+{
+    setTarget(nullptr);
+    releaseZone(upgradeLevel + 1, Owner::PLAYER, inZone);
 }
 
 void Turret::claimZone(int reach, int owner, ZoneTest inZone)

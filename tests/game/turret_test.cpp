@@ -43,24 +43,6 @@ protected:
     size_t claims(const Turret& building) const { return building.claimedFields.size(); }
 };
 
-std::unique_ptr<Turret> make(int type)
-{
-    switch (type) {
-    case Turret::PLAYER_BASE:
-        return std::make_unique<Game::TPlayerBase>();
-    case Turret::TULBEN_FIELD:
-        return std::make_unique<Game::TTulbenField>();
-    case Turret::SINGLE_TARGET:
-        return std::make_unique<Game::TSingleTarget>();
-    case Turret::AREA_OF_EFFECT:
-        return std::make_unique<Game::TAreaOfEffect>();
-    case Turret::MINE:
-        return std::make_unique<Game::TMine>();
-    default:
-        return std::make_unique<TSpawner>();
-    }
-}
-
 } // namespace
 
 TEST(BuildingKinds, ConstantsByClass)
@@ -80,7 +62,7 @@ TEST(BuildingKinds, ConstantsByClass)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
-        const std::unique_ptr<Turret> building = make(row.type);
+        const std::unique_ptr<Turret> building = WorldTest::makeBuilding(row.type);
         EXPECT_EQ(row.type, building->getType());
         EXPECT_EQ(row.maxUpgradeLevel, building->maxUpgradeLevel);
         EXPECT_EQ(row.walkable, building->isWalkable());
@@ -127,7 +109,7 @@ TEST_F(Buildings, RangesIntervalsAndUpkeepByLevel)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.type << " at " << row.level);
-        const std::unique_ptr<Turret> building = make(row.type);
+        const std::unique_ptr<Turret> building = WorldTest::makeBuilding(row.type);
         building->level = &level;
         building->upgradeLevel = row.level;
         EXPECT_FLOAT_EQ(row.range, building->getRange());
@@ -253,7 +235,7 @@ TEST_F(Buildings, SpriteFailuresAndTheirLines)
         std::vector<SpriteInstance> held;
         for (const std::string& file : row.held)
             held.emplace_back(file);
-        const std::unique_ptr<Turret> building = make(row.type);
+        const std::unique_ptr<Turret> building = WorldTest::makeBuilding(row.type);
         LogCapture log;
         SpriteManager::failAllocations(1);
         const bool ready = building->load() && building->place(&level, FieldPos(0, 0));

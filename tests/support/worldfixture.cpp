@@ -10,8 +10,6 @@
 #include "game/ttulbenfield.h"
 #include "game/unit.h"
 
-#include <memory>
-
 using Game::Turret;
 
 void WorldTest::SetUp()
@@ -44,32 +42,30 @@ bool WorldTest::makeBoard(int width, int height, bool withBase)
     return !withBase || level.buildTurret(Game::FieldPos(0, 0), Turret::PLAYER_BASE);
 }
 
+std::unique_ptr<Turret> WorldTest::makeBuilding(int type)
+{
+    switch (type) {
+    case Turret::PLAYER_BASE:
+        return std::make_unique<Game::TPlayerBase>();
+    case Turret::TULBEN_FIELD:
+        return std::make_unique<Game::TTulbenField>();
+    case Turret::SINGLE_TARGET:
+        return std::make_unique<Game::TSingleTarget>();
+    case Turret::AREA_OF_EFFECT:
+        return std::make_unique<Game::TAreaOfEffect>();
+    case Turret::MINE:
+        return std::make_unique<Game::TMine>();
+    default:
+        return std::make_unique<Game::TSpawner>();
+    }
+}
+
 void WorldTest::stand(int x, int y, int type)
 {
     Game::Field* field = level.getField(Game::FieldPos(x, y));
     ASSERT_NE(nullptr, field);
     ASSERT_EQ(nullptr, field->building);
-    std::unique_ptr<Turret> building;
-    switch (type) {
-    case Turret::PLAYER_BASE:
-        building = std::make_unique<Game::TPlayerBase>();
-        break;
-    case Turret::TULBEN_FIELD:
-        building = std::make_unique<Game::TTulbenField>();
-        break;
-    case Turret::SINGLE_TARGET:
-        building = std::make_unique<Game::TSingleTarget>();
-        break;
-    case Turret::AREA_OF_EFFECT:
-        building = std::make_unique<Game::TAreaOfEffect>();
-        break;
-    case Turret::MINE:
-        building = std::make_unique<Game::TMine>();
-        break;
-    default:
-        building = std::make_unique<Game::TSpawner>();
-        break;
-    }
+    std::unique_ptr<Turret> building = makeBuilding(type);
     building->position = Game::FieldPos(x, y);
     field->building = building.release();
 }
