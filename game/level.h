@@ -133,7 +133,7 @@ public:
     // Sorts the open list by descending cost exactly as the path search
     // needs it (an introsort: median-of-three quicksort over ranges of more
     // than 16, heap sort past the depth limit, insertion sort to finish), so
-    // that nodes of equal cost keep the order that decides the routes.
+    // that nodes of equal cost come out in the order that decides the routes.
     static void sortOpenList(PathNode** nodes, size_t count);
     // A node of the open list with a copy of its cost, taken before each
     // round's sort.

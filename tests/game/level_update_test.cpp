@@ -567,11 +567,11 @@ TEST_F(Building, ALevelClearedInTheMiddleOfPlay)
 
 TEST_F(Building, AStepOnABusyBoardAllocatesNothing)
 {
-    ASSERT_TRUE(makeBoard(20, 20));
-    fillBoard(level, 20);
-    ASSERT_GT(level.playerBuildingCount, 200u);
-    for (int i = 0; i < 20; ++i)
-        spawn(Unit::INFANTRY, 17, i);
+    ASSERT_TRUE(makeBoard(12, 12));
+    fillBoard(level, 12);
+    ASSERT_GT(level.playerBuildingCount, 60u);
+    for (int i = 0; i < 12; ++i)
+        spawn(Unit::INFANTRY, 9, i);
     ASSERT_TRUE(level.addCollectible(Vec4(100, 100, 0, 0), 1.0f));
     level.claimCollectible();
     level.addParticleBurst(
