@@ -116,6 +116,11 @@ public:
     bool spawnUnit(int kind, const FieldPos& pos, const void* extra, float hp, float speed);
     bool addProjectile(Projectile* projectile);
     bool addParticleEmitter(ParticleEmitter* emitter);
+    // Makes an emitter of the sprite file with ParticleEmitter::init's
+    // arguments and hands it over; after a failed init its remaining time is
+    // 0, so it goes in the next update. Returns init's result.
+    bool addParticleBurst(int mode, const Vec4& position, float duration, const std::string& spriteFile,
+        float rate, float spread, float minSpeed, float maxSpeed, float lifetime);
 
     // --- Simulation step, building, removal, upkeep (level_update.cpp) ---
     void update(float dt);
@@ -125,12 +130,26 @@ public:
 
     // --- Cheapest paths (level_paths.cpp) ---
     bool computePaths();
+    // Sorts the open list by descending cost exactly as the path search
+    // needs it (an introsort: median-of-three quicksort over ranges of more
+    // than 16, heap sort past the depth limit, insertion sort to finish), so
+    // that nodes of equal cost come out in the order that decides the routes.
+    static void sortOpenList(PathNode** nodes, size_t count);
+    // A node of the open list with a copy of its cost, taken before each
+    // round's sort.
+    struct OpenEntry {
+        float cost;
+        PathNode* node;
+    };
     FieldPos nextFieldOnPath(const FieldPos& pos) const;
     Vec4 nextWaypoint(const Vec4& point) const;
     void getPath(const Vec4& point, std::vector<FieldPos>& out) const;
 
     // --- Drawing (level_draw.cpp) ---
     void draw(float alpha);
+    // The tile a field is drawn with: the enemy's on enemy fields, the
+    // player's on player fields without a tulben field, else the neutral one.
+    const Engine::Graphics::ImagePtr& tileFor(const Field& field) const;
 
     // Plays a sample through the sound sink.
     void playSound(const std::string& file);
@@ -156,10 +175,39 @@ public:
     float resources = 0.0f;
 
 private:
+    // The tiles (a highlighted one tinted, its flag cleared), and the
+    // buildings that are flat or not, rows from y = 0 (level_draw.cpp).
+    void drawTiles();
+    void drawBuildings(float alpha, bool flat);
+    // The building on (0,0), or null on a board without a player base.
+    Turret* playerBase() const;
+    // The steps of update, in their order.
+    void updateFields(float dt);
+    void payUpkeep(float dt);
+    void placeSpawner(float dt);
+    void updateUnits(float dt);
+    void updateProjectiles(float dt);
+    void updateSouls(float dt);
+    void updateParticleEmitters(float dt);
+    // The counters of a building of that type coming and going.
+    void countBuilt(int type);
+    void countRemoved(int type);
+    // Steps 3 to 5 of removeTurret; charge applies the removal cost.
+    bool removeBuilding(const FieldPos& pos, bool charge);
+    // Takes a building that could not be set up off the board again.
+    void takeBack(const FieldPos& pos);
+    // Before a shrinking resize deletes the field: its building is removed,
+    // it turns neutral and no building keeps it among its claims.
+    void dropField(const FieldPos& pos);
+    // The cost of a step onto the node's field under the current rules.
+    float stepCost(const PathNode& node) const;
+    // Whether every burrow's chain reaches (0,0).
+    bool burrowsReachBase() const;
+
     SoundSink soundSink;
     // Reused by computePaths, so a path computation allocates nothing once
     // the board has its size.
-    std::vector<PathNode*> openList;
+    std::vector<OpenEntry> openList;
 };
 
 } // namespace Game

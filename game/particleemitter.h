@@ -36,6 +36,9 @@ public:
     void draw();
     // Still emitting or still holding live particles.
     bool isActive() const;
+    // The opacity a particle is drawn with: 1 for the first nine tenths of
+    // its life, then falling linearly to 0.
+    static float fade(const Particle& particle);
 
     std::vector<Particle> particles;
     float remaining = 0.0f;
@@ -51,6 +54,14 @@ public:
     float lifetime = 0.0f;
     // trunc(rate * duration), fixed by init; the array never holds more.
     size_t capacity = 0;
+
+    // Bounds the capacity of an absurd rate or duration, so the count stays
+    // within what a size_t holds; no burst of the game comes near it.
+    static constexpr size_t MAX_CAPACITY = 1 << 16;
+
+private:
+    // A new particle of the step dt, from the random fractions of its mode.
+    Particle makeParticle(float dt) const;
 };
 
 } // namespace Game

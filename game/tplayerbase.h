@@ -28,6 +28,16 @@ public:
 
     // The level the base grows to for a share of owned non-tulben fields.
     static int levelForShare(float share);
+
+private:
+    // The steps of update while the base stands: its level follows the
+    // board share; an acolyte leaves while souls wait.
+    void grow();
+    void sendAcolytes(float dt);
+    // Once it has fallen: removes the nearest tower or mine (squares of
+    // growing half-width round the base, rows from the top, each row from
+    // the left) with a green burst; false when none is left.
+    bool tearDownNearest();
 };
 
 } // namespace Game

@@ -88,6 +88,34 @@ public:
     Engine::Graphics::SpriteInstance upgradeSprite;
     Unit* target = nullptr;
     std::set<Field*> claimedFields;
+
+protected:
+    // Which offsets (dx, dy) from the building's field belong to its zone at
+    // an upgrade level; the zone never reaches further than the square of
+    // half-width `reach` that claimZone and releaseZone walk.
+    using ZoneTest = bool (*)(int level, int dx, int dy);
+    static bool wholeSquare(int, int, int) { return true; }
+
+    // Loads a sprite file into the instance; false, after the error line,
+    // when it cannot be loaded.
+    static bool loadSprite(Engine::Graphics::SpriteInstance& instance, const char* file, const char* error);
+    // Turret::place, with the error line of a failure.
+    bool placeLogged(Level* level, const FieldPos& pos);
+    // Claims the building's own field; the error line when that fails.
+    bool claimOwnField(int owner);
+    // Drops the target and gives back the claim on the own field.
+    void releaseOwnField(int owner);
+    // A tower's zone: its own field, then the fields of the square of
+    // half-width upgradeLevel + 1 for which inZone holds, all for the player;
+    // false, claiming nothing, when the own field cannot be had. The release
+    // drops the target first.
+    bool claimTowerZone(ZoneTest inZone);
+    void releaseTowerZone(ZoneTest inZone);
+    // Claims (releases) every field of the zone as owner, rows from
+    // dy = -reach upwards and within a row from dx = -reach; fields off the
+    // board or of the other side are skipped.
+    void claimZone(int reach, int owner, ZoneTest inZone);
+    void releaseZone(int reach, int owner, ZoneTest inZone);
 };
 
 } // namespace Game

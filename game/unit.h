@@ -60,6 +60,15 @@ public:
     Engine::Graphics::SpriteInstance sprite;
     int refCount = 0;
     float hitFlash = 0.0f;
+
+protected:
+    // The common part of init: stores the level, puts position and waypoint
+    // on the field's centre and loads the sprite file; false, after the
+    // error line, when the sprite cannot be loaded.
+    bool initAt(Level* where, const FieldPos& field, const char* spriteFile);
+    // Loads the sprite file into `sprite`; false, after the error line, when
+    // it cannot be loaded.
+    bool loadSprite(const char* spriteFile);
 };
 
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "engine/debug/log.h"
 #include "engine/math/orientation.h"
+#include "engine/render/headless.h"
 #include "engine/render/vertex.h"
 
 namespace Engine::Graphics {
@@ -153,6 +154,20 @@ bool Sprite::addFrame(const std::string& animation, int direction, const SpriteF
 
 bool Sprite::finalize()
 {
+    if (Engine::Render::Headless::isOn()) {
+        // Nothing is uploaded: the frames only get the places their quads
+        // would have had.
+        int index = 0;
+        for (Animation* animation : animations) {
+            for (AnimationDirection& direction : animation->directions) {
+                for (SpriteFrame& frame : direction.frames) {
+                    frame.vertexIndex = index;
+                    index += 4;
+                }
+            }
+        }
+        return true;
+    }
     Log::info(LOG_HERE, "Sprite.finalize: Wgrywanie klatek do bufora...");
     for (Animation* animation : animations) {
         for (AnimationDirection& direction : animation->directions) {

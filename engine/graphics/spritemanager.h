@@ -20,7 +20,8 @@
 // from the directory of the definition file. Every frame must lie inside
 // the main texture. The reader is in spritemanager_xml.cpp.
 //
-// Needs a current GL context (textures, shaders, the vertex buffer).
+// Needs a current GL context (textures, shaders, the vertex buffer), except
+// while engine/render/headless.h is on: frames without an upload.
 // Lifetime rules: engine/core/resourcemanager.h.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "engine/debug/log.h"
 #include "engine/graphics/imagemanager.h"
 #include "engine/io/resource.h"
+#include "engine/render/headless.h"
 #include "engine/render/shadermanager.h"
 #include "engine/render/texturemanager.h"
 #include "engine/utils/path.h"
@@ -145,7 +146,9 @@ bool Reader::parseSprite(const TiXmlElement* root)
     else
         Log::warning(LOG_HERE, "SpriteManager.getFromXML.parseSprite: Nie znaleziono nazwy sprite");
 
-    if (const char* shader = root->Attribute("shader")) {
+    const char* shader = root->Attribute("shader");
+    // Without GL no program can be made: headless, the attribute is ignored.
+    if (shader && !Engine::Render::Headless::isOn()) {
         const std::string path = joinPath(file, shader);
         if (shader[0] == '/')
             Log::debug(LOG_HERE, "SpriteManager.getFromXML.parseSprite: Sciezka absolutna, \"%s\"", shader);
@@ -159,7 +162,7 @@ bool Reader::parseSprite(const TiXmlElement* root)
             return false;
         }
         sprite.shader = binding;
-    } else {
+    } else if (!shader) {
         Log::warning(LOG_HERE, "SpriteManager.getFromXML.parseSprite: Nie znaleziono nazwy shadera");
     }
 

@@ -1,12 +1,16 @@
 #include "engine/render/shadermanager.h"
 
 #include "engine/debug/log.h"
+#include "engine/render/headless.h"
 
 namespace Engine::Render {
 
 ShaderBinding ShaderManager::get(const std::string& path)
 {
     ShaderBinding binding;
+    // No program can be compiled without GL: the binding stays without one.
+    if (Headless::isOn())
+        return binding;
     if (Shader* known = find(path)) {
         binding.shader.reset(known);
         return binding;

@@ -4,7 +4,9 @@
 // get() returns a ShaderBinding with no values around the shader of a path,
 // loading it on the first request; a shader is deleted, with its program, as
 // soon as the last handle on it lets go, and read again at the next request.
-// Needs a current GL context. Lifetime rules: engine/core/resourcemanager.h.
+// Needs a current GL context; while Headless is on (headless.h) every
+// binding comes back without a shader. Lifetime rules:
+// engine/core/resourcemanager.h.
 #pragma once
 
 #include "engine/core/resourcemanager.h"

@@ -3,6 +3,7 @@
 #include "engine/debug/log.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmapmanager.h"
+#include "engine/render/headless.h"
 #include "engine/render/render.h"
 
 #include <GL/glu.h>
@@ -138,6 +139,13 @@ TexturePtr TextureManager::get(const std::string& path)
         discard(texture);
         return nullptr;
     }
+    if (Headless::isOn()) {
+        // The picture's size without a GL texture.
+        texture->width = bitmap->getWidth();
+        texture->height = bitmap->getHeight();
+        add(texture, path);
+        return TexturePtr(texture);
+    }
 
     dropErrors();
     glGenTextures(1, &texture->id);
@@ -190,6 +198,10 @@ TexturePtr TextureManager::get(const Engine::Graphics::Bitmap& bitmap)
     }
     texture->width = bitmap.getWidth();
     texture->height = bitmap.getHeight();
+    if (Headless::isOn()) {
+        add(texture);
+        return TexturePtr(texture);
+    }
 
     dropErrors();
     glGenTextures(1, &texture->id);
@@ -235,6 +247,10 @@ TexturePtr TextureManager::get(GLuint id, int width, int height)
     texture->id = id;
     texture->width = width;
     texture->height = height;
+    if (Headless::isOn()) {
+        add(texture);
+        return TexturePtr(texture);
+    }
 
     dropErrors();
     BindingKeeper binding;
@@ -268,6 +284,8 @@ TexturePtr TextureManager::get(Texture& texture, const Engine::Graphics::Bitmap&
             LOG_HERE, "TextureManager.get: Nie udalo sie zaktualizowac tekstury - nie znaleziono na liscie");
         return nullptr;
     }
+    if (Headless::isOn())
+        return TexturePtr(&texture);
 
     dropErrors();
     BindingKeeper binding;
@@ -299,6 +317,9 @@ void TextureManager::logUnlink(const std::string& key) const
 
 void TextureManager::release(Texture& texture)
 {
+    // A texture made without GL (Headless) has no name to forget or delete.
+    if (texture.id == 0 || Headless::isOn())
+        return;
     // The renderer's unit cache must not keep believing in a deleted name.
     Render::getInstance()->forgetTexture(texture.id);
     deleteName(texture.id);

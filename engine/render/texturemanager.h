@@ -6,7 +6,8 @@
 // Every operation leaves the GL_TEXTURE_BINDING_2D of the active unit as it
 // found it, so the renderer's per-unit cache stays true. Deleting a texture
 // first makes the renderer forget its id, then deletes the GL texture.
-// Needs a current GL context. Lifetime rules: engine/core/resourcemanager.h.
+// Needs a current GL context, except while Headless is on (headless.h:
+// sizes only, no GL name). Lifetime rules: engine/core/resourcemanager.h.
 #pragma once
 
 #include "engine/core/resourcemanager.h"
