@@ -7,7 +7,6 @@
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
-#include "engine/sound/soundplayer.h"
 #include "game/ui/button.h"
 
 #include <SDL2/SDL.h>
@@ -27,11 +26,6 @@ using Game::UI::Window;
 namespace Game::State {
 
 namespace {
-
-void playThroughSoundPlayer(const std::string& file, int volume)
-{
-    SoundPlayer::getInstance()->play(file, volume, -1, 0);
-}
 
 // The ids after "Powrót" in the order update tests them, with their pages.
 struct Link {
@@ -75,22 +69,16 @@ bool isPage(int page) { return page >= 0 && page <= Help::LAST_PAGE; }
 } // namespace
 
 Help::Help()
-    : sink(playThroughSoundPlayer)
+    : sink(Game::UI::soundSinkOrDefault(nullptr))
 {
 }
 
 Help::Help(Sink clickSink)
-    : sink(clickSink ? std::move(clickSink) : Sink(playThroughSoundPlayer))
+    : sink(Game::UI::soundSinkOrDefault(std::move(clickSink)))
 {
 }
 
 Help::~Help() = default;
-
-void Help::ClearAndDelete::operator()(Window* doomed) const
-{
-    doomed->clear();
-    delete doomed;
-}
 
 bool Help::init(Application* application)
 {
@@ -155,7 +143,7 @@ void Help::drainEvents()
 void Help::offerClick(int x, int y)
 {
     if (window->onClick(Point { x, y }))
-        sink(CLICK_SOUND, CLICK_VOLUME);
+        sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
 }
 
 void Help::act()

@@ -26,6 +26,7 @@
 #include "engine/core/applicationstate.h"
 #include "engine/graphics/ui/text.h"
 #include "game/ui/panel.h"
+#include "game/ui/soundsink.h"
 #include "game/ui/window.h"
 
 #include <cstdint>
@@ -38,9 +39,8 @@ namespace Game::State {
 
 class Help : public Engine::Base::ApplicationState, public Engine::Core::AppEventListener {
 public:
-    // Where the click sound goes: the sample file and its volume. The
-    // default plays it through the sound player on any free channel, once.
-    using Sink = std::function<void(const std::string& file, int volume)>;
+    // Where the click sound goes (game/ui/soundsink.h).
+    using Sink = Game::UI::SoundSink;
 
     // One button of a page: its caption by text number (below 34 the shared
     // table, from 34 on the help's own captions), its id in the action word
@@ -69,8 +69,6 @@ public:
     // screen, as far from the right edge as it starts from the left.
     static constexpr int TEXT_LEFT = 16;
     static constexpr int TEXT_TOP = 96;
-    static constexpr const char* CLICK_SOUND = "sounds/gui_click.ogg";
-    static constexpr int CLICK_VOLUME = 128;
 
     Help();
     // A null sink means the default one.
@@ -121,18 +119,13 @@ public:
     const Engine::Graphics::UI::Text& getText() const { return text; }
 
 private:
-    // Clears a window before deleting it, so its widgets go with it.
-    struct ClearAndDelete {
-        void operator()(Game::UI::Window* window) const;
-    };
-
     void drainEvents();
     void offerClick(int x, int y);
     void act();
 
     int page = 0;
     uint32_t actions = 0; // the buttons OR their ids into it
-    std::unique_ptr<Game::UI::Window, ClearAndDelete> window; // the current page, null until the first
+    Game::UI::WindowPtr window; // the current page, null until the first
     Engine::Graphics::UI::Text text; // the page's text
     Sink sink;
 };

@@ -57,4 +57,12 @@ void Window::drawBackground()
         render->drawSprite(screenAt(position.x, position.y + k * tile.height), background);
 }
 
+void WindowDeleter::operator()(Window* window) const
+{
+    if (!window)
+        return;
+    window->clear();
+    delete window;
+}
+
 } // namespace Game::UI

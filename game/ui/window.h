@@ -16,6 +16,8 @@
 #include "engine/graphics/spriteinstance.h"
 #include "game/ui/panel.h"
 
+#include <memory>
+
 namespace Game::UI {
 
 class Window : public Panel {
@@ -40,5 +42,12 @@ public:
 private:
     void drawBackground();
 };
+
+// Clears a window before deleting it, so its widgets go with it.
+struct WindowDeleter {
+    void operator()(Window* window) const;
+};
+// The owning pointer a state keeps on each of its windows.
+using WindowPtr = std::unique_ptr<Window, WindowDeleter>;
 
 } // namespace Game::UI
