@@ -1,16 +1,13 @@
 #include "engine/render/framebuffer.h"
 
 #include "engine/debug/log.h"
+#include "engine/render/opengl.h"
 #include "engine/render/render.h"
-
-#include <GL/glu.h>
 
 namespace Engine {
 namespace Render {
 
 namespace {
-
-const char* errorText(GLenum error) { return reinterpret_cast<const char*>(gluErrorString(error)); }
 
 // A pending GL error after one step is reported with the step's number and
 // the making goes on.
@@ -20,7 +17,7 @@ void checkStep(int step)
     if (error == GL_NO_ERROR)
         return;
     Log::error(LOG_HERE, "FrameBuffer.init: %d", step);
-    Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(error));
+    Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(error));
 }
 
 } // namespace
@@ -43,7 +40,7 @@ bool FrameBuffer::init(int width, int height, int flags)
         glGenRenderbuffers(1, &depthBuffer);
         if (depthBuffer == 0) {
             Log::error(LOG_HERE, "FrameBuffer.init: Nie udalo sie utworzyc RenderBuffer");
-            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(glGetError()));
+            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(glGetError()));
             return false;
         }
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
@@ -58,7 +55,7 @@ bool FrameBuffer::init(int width, int height, int flags)
         GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
             Log::error(LOG_HERE, "FrameBuffer.init: Nie udalo sie zajac pamieci na RenderBuffer");
-            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(error));
+            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(error));
             return false;
         }
         Log::debug(LOG_HERE, "FrameBuffer.init: RenderBuffer zrobiony");
@@ -75,7 +72,7 @@ bool FrameBuffer::init(int width, int height, int flags)
         glGenTextures(1, &colorTexture);
         if (colorTexture == 0) {
             Log::error(LOG_HERE, "FrameBuffer.init: Nie udalo sie utworzyc tekstury");
-            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(glGetError()));
+            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(glGetError()));
             return false;
         }
         glBindTexture(GL_TEXTURE_2D, colorTexture);
@@ -89,7 +86,7 @@ bool FrameBuffer::init(int width, int height, int flags)
         GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
             Log::error(LOG_HERE, "FrameBuffer.init: Nie udalo sie zajac pamieci na teksture");
-            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(error));
+            Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(error));
             return false;
         }
         Log::debug(LOG_HERE, "FrameBuffer.init: Tekstura zrobiona");
@@ -103,7 +100,7 @@ bool FrameBuffer::init(int width, int height, int flags)
     glGenFramebuffers(1, &fbo);
     if (fbo == 0) {
         Log::error(LOG_HERE, "FrameBuffer.init: Nie udalo sie utworzyc FrameBuffer");
-        Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(glGetError()));
+        Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(glGetError()));
         return false;
     }
     Log::debug(LOG_HERE, "Bindowanie FBO: %d", fbo);
@@ -139,7 +136,7 @@ bool FrameBuffer::init(int width, int height, int flags)
     if (error != GL_NO_ERROR) {
         Log::error(LOG_HERE, "FrameBuffer.init: Nie udalo sie zbindowac poprzedniego FBO (id: %u)",
             static_cast<GLuint>(previousFbo));
-        Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", errorText(error));
+        Log::error(LOG_HERE, "FrameBuffer.init: Blad: %s", OpenGL::errorText(error));
         return false;
     }
 

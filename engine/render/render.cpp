@@ -1,9 +1,8 @@
 #include "engine/render/render.h"
 
 #include "engine/debug/log.h"
+#include "engine/render/opengl.h"
 #include "engine/render/vertex.h"
-
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,8 +11,6 @@
 namespace Engine::Render {
 
 namespace {
-
-const char* errorText(GLenum error) { return reinterpret_cast<const char*>(gluErrorString(error)); }
 
 const char* glText(GLenum name)
 {
@@ -151,7 +148,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
     Log::ok(LOG_HERE, "Render.init: Zainicjalizowano GLEWa");
     // The queries above may leave errors of their own (a name unknown to an
     // old driver); they belong to nobody.
-    while (glGetError() != GL_NO_ERROR) { }
+    OpenGL::dropErrors();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -161,7 +158,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
         Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac VBO [GLid: %u]", 0u);
         GLenum error = glGetError();
         if (error != GL_NO_ERROR)
-            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
+            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", OpenGL::errorText(error));
         return false;
     }
     Log::ok(LOG_HERE, "Render.init: Udalo sie zainicjowac VBO");
@@ -170,7 +167,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
         Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac UBO (macierze) [GLid: %u]", 0u);
         GLenum error = glGetError();
         if (error != GL_NO_ERROR)
-            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
+            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", OpenGL::errorText(error));
         return false;
     }
     glGenBuffers(1, &lightBuffer);
@@ -178,7 +175,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
         Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac UBO (swiatlo) [GLid: %u]", 0u);
         GLenum error = glGetError();
         if (error != GL_NO_ERROR)
-            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
+            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", OpenGL::errorText(error));
         return false;
     }
     Log::ok(LOG_HERE, "Render.init: Udalo sie zainicjowac UBO");
@@ -225,7 +222,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)
-        Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
+        Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", OpenGL::errorText(error));
 
     setTarget(&screenBuffer, true);
     useShader(defaultImageShader);
@@ -272,7 +269,6 @@ void Render::free()
     screenShader = ShaderBinding();
     activeUnit = 0;
     boundTextures.clear();
-    forgetUniforms();
     states.clear();
     interfaceUsed = false;
     if (context) {
@@ -367,8 +363,6 @@ void Render::setShader(Shader* shader)
     if (shader == state.shader)
         return;
     state.shader = shader;
-    // What the last program was given says nothing about this one.
-    forgetUniforms();
     if (!shader) {
         glUseProgram(0);
         return;
@@ -392,7 +386,7 @@ void Render::setShader(Shader* shader)
 void Render::useShader(ShaderBinding& binding)
 {
     setShader(binding.shader.get());
-    applyBinding(binding);
+    binding.apply();
 }
 
 void Render::pushState() { states.push_back(states.back()); }
@@ -550,8 +544,7 @@ void Render::present()
     const Vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
     if (screenShader.shader) {
         useShader(screenShader);
-        uploadUniform(screenShader.shader->getUniformLocation("time"),
-            Uniform::integer(static_cast<int>(SDL_GetTicks())));
+        glUniform1i(screenShader.shader->getUniformLocation("time"), static_cast<GLint>(SDL_GetTicks()));
         setModelAndColor(unit, white);
         bindTexture(0, screenBuffer.colorTexture);
         glDrawArrays(GL_QUADS, first, 4);

@@ -30,7 +30,6 @@
 #include "engine/render/renderstate.h"
 #include "engine/render/shaderbinding.h"
 #include "engine/render/texture.h"
-#include "engine/render/uniform.h"
 #include "engine/render/vertex.h"
 #include "engine/render/vertexbuffer.h"
 
@@ -84,7 +83,8 @@ public:
     Vec4 getColor() const;
     void setTarget(FrameBuffer* target, bool clear);
     void setShader(Shader* shader);
-    // Makes the binding's program current and uploads its values.
+    // Makes the binding's program current and uploads its values, also when
+    // the program was current already.
     void useShader(ShaderBinding& binding);
     // Saves and restores the top state (matrices, target, program, tint,
     // light, layer).
@@ -220,6 +220,9 @@ private:
 
     RenderState& top() { return states.back(); }
     void uploadMatrices(const RenderState& state);
+    // "u_model" and "u_color" of the top state's program, uploaded at every
+    // draw: the program may have been given other values since the last one
+    // (another binding's apply, a caller's own glUniform).
     void setModelAndColor(const Mat4& model, const Vec4& colour);
     // Binds scratchBuffer and gives it the vertices, unless it holds them
     // already; returns the index of the first of them, for glDrawArrays.
@@ -251,42 +254,8 @@ private:
     // A quad of the rectangle (x, y, w, h) of a texture of W x H pixels.
     void drawQuad(const Engine::Math::Orientation& at, GLuint texture, float x, float y, float w, float h,
         float textureWidth, float textureHeight);
-    // Gives a uniform of the current program a value, unless the program
-    // already holds that value from an earlier upload (GL keeps uniforms per
-    // program). What was uploaded is forgotten whenever another program
-    // becomes current.
-    void uploadUniform(int location, const Uniform& value);
-    void forgetUniforms();
-    // A binding's values through uploadUniform, its textures on units 1, 2
-    // ... in the order of their locations.
-    void applyBinding(const ShaderBinding& binding);
-
-    struct UploadedUniform {
-        int location;
-        Uniform value;
-    };
-    // The current program's uniforms as last uploaded, and whose they are.
-    std::vector<UploadedUniform> uploadedUniforms;
-    const Shader* uniformsShader = nullptr;
-    GLuint uniformsProgram = 0;
     std::vector<Vertex> polygonVertices; // drawPolygon's list, kept to reuse its memory
     std::vector<RenderState> states;
 };
-
-// OpenGL debug output (engine/render/render_window.cpp).
-namespace OpenGL {
-
-// A debug-output callback: writes every message but notifications to the
-// log, as an error (high severity), a warning (medium) or an information
-// line, with the name of the message's source.
-void GLAPIENTRY debugCallback(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
-    const GLchar* message, const void* user);
-// Registers debugCallback and turns synchronous debug output on (or turns it
-// off and unregisters it) in the current context; false when the context
-// offers no debug output (neither GL_KHR_debug / OpenGL 4.3 nor
-// GL_ARB_debug_output). The renderer itself never calls it.
-bool setDebugOutput(bool on);
-
-} // namespace OpenGL
 
 } // namespace Engine::Render

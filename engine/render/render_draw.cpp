@@ -1,12 +1,10 @@
 // The renderer's draw calls: sprites, images, textures, frame buffers,
-// lines, polygons and vertex buffers, and the uniform uploads they share.
+// lines, polygons and vertex buffers.
 #include "engine/render/render.h"
 
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/spriteinstance.h"
 #include "engine/render/shader.h"
-
-#include <cstring>
 
 namespace Engine::Render {
 
@@ -18,78 +16,21 @@ void enablePosition()
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(0));
 }
 
-bool sameValue(const Uniform& a, const Uniform& b)
-{
-    return a.type == b.type && std::memcmp(a.value, b.value, sizeof a.value) == 0;
-}
-
-Uniform colourValue(const Vec4& colour)
+void uploadColour(int location, const Vec4& colour)
 {
     const float rgba[4] = { colour.x, colour.y, colour.z, colour.w };
-    return Uniform::vector(rgba);
+    glUniform4fv(location, 1, rgba);
 }
 
 } // namespace
-
-void Render::forgetUniforms()
-{
-    uploadedUniforms.clear();
-    uniformsShader = nullptr;
-    uniformsProgram = 0;
-}
-
-void Render::uploadUniform(int location, const Uniform& value)
-{
-    if (location < 0 || states.empty())
-        return;
-    const Shader* shader = top().shader;
-    if (!shader)
-        return;
-    // The program name is compared too: a shader made where a deleted one
-    // stood may come back at the same address.
-    if (shader != uniformsShader || shader->getProgram() != uniformsProgram) {
-        uploadedUniforms.clear();
-        uniformsShader = shader;
-        uniformsProgram = shader->getProgram();
-    }
-    for (UploadedUniform& known : uploadedUniforms) {
-        if (known.location != location)
-            continue;
-        if (sameValue(known.value, value))
-            return;
-        known.value = value;
-        value.upload(location);
-        return;
-    }
-    uploadedUniforms.push_back(UploadedUniform { location, value });
-    value.upload(location);
-}
-
-void Render::applyBinding(const ShaderBinding& binding)
-{
-    if (!binding.shader)
-        return;
-    int unit = 1;
-    for (const auto& [location, uniform] : binding.uniforms) {
-        if (uniform.type == Uniform::TEXTURE) {
-            // Units are shared by all programs: bound every time, through
-            // the cache; the sampler's unit is the program's own.
-            bindTexture(unit, uniform.value[0]);
-            uploadUniform(location, Uniform::integer(unit));
-            ++unit;
-        } else {
-            uploadUniform(location, uniform);
-        }
-    }
-}
 
 void Render::setModelAndColor(const Mat4& model, const Vec4& colour)
 {
     Shader* shader = top().shader;
     if (!shader)
         return;
-    uploadUniform(shader->getUniformLocation("u_model"), Uniform::matrix(model.m));
-    uploadUniform(shader->getUniformLocation("u_color"), colourValue(colour));
+    glUniformMatrix4fv(shader->getUniformLocation("u_model"), 1, GL_TRUE, model.m);
+    uploadColour(shader->getUniformLocation("u_color"), colour);
 }
 
 void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float x, float y, float w, float h,
@@ -195,7 +136,7 @@ void Render::drawLine(const Vec4& from, const Vec4& to, const Vec4& colour)
     enablePosition();
     useShader(defaultPrimitiveShader);
     if (Shader* shader = top().shader)
-        uploadUniform(shader->getUniformLocation("u_color"), colourValue(colour));
+        uploadColour(shader->getUniformLocation("u_color"), colour);
     glLineWidth(4.0f);
     glDisable(GL_TEXTURE_2D);
     glDrawArrays(GL_LINES, first, 2);
@@ -231,9 +172,9 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
     glDisable(GL_TEXTURE_2D);
     Shader* shader = top().shader;
     const int colourAt = shader ? shader->getUniformLocation("u_color") : -1;
-    uploadUniform(colourAt, colourValue(outline));
+    uploadColour(colourAt, outline);
     glDrawArrays(GL_LINE_STRIP, first + 1, static_cast<GLsizei>(n + 1));
-    uploadUniform(colourAt, colourValue(fill));
+    uploadColour(colourAt, fill);
     glDrawArrays(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
     glEnable(GL_TEXTURE_2D);
     glDisableVertexAttribArray(0);

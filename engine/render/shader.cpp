@@ -2,9 +2,8 @@
 
 #include "engine/debug/log.h"
 #include "engine/io/resource.h"
+#include "engine/render/opengl.h"
 #include "engine/render/shadersource.h"
-
-#include <GL/glu.h>
 
 #include <cstring>
 #include <memory>
@@ -13,8 +12,6 @@
 namespace Engine::Render {
 
 namespace {
-
-const char* errorText(GLenum error) { return reinterpret_cast<const char*>(gluErrorString(error)); }
 
 // Writes a GL info log line by line as "Shader.load: <line>".
 void logLines(const std::vector<char>& log)
@@ -70,7 +67,7 @@ bool Shader::load(const std::string& path)
     const std::string fragmentPath = path + ".fs";
     clear();
     // Old errors of other code must not count as this load's.
-    while (glGetError() != GL_NO_ERROR) { }
+    OpenGL::dropErrors();
     Log::info(LOG_HERE, "Shader.load: Wczytywanie \"%s\"", path.c_str());
 
     ShaderSource source(resourceExists, readResource);
@@ -92,7 +89,7 @@ bool Shader::load(const std::string& path)
     GLenum error = glGetError();
     if (program == 0 || error != GL_NO_ERROR) {
         Log::error(LOG_HERE, "Shader.load: Nie udalo sie utworzyc programu");
-        Log::error(LOG_HERE, "Shader.load: %s", errorText(error));
+        Log::error(LOG_HERE, "Shader.load: %s", OpenGL::errorText(error));
         if (program != 0)
             glDeleteProgram(program);
         program = 0;
@@ -116,7 +113,7 @@ bool Shader::load(const std::string& path)
         Log::error(LOG_HERE, "Shader.load: Linkowanie programu nie powiodlo sie \"%s\", \"%s\"",
             vertexPath.c_str(), fragmentPath.c_str());
         if (error != GL_NO_ERROR) {
-            Log::error(LOG_HERE, "Shader.load: %s", errorText(error));
+            Log::error(LOG_HERE, "Shader.load: %s", OpenGL::errorText(error));
         } else {
             // No GL error: the linker's own log tells what went wrong.
             GLint length = 0;
@@ -125,7 +122,7 @@ bool Shader::load(const std::string& path)
             if (length > 0)
                 glGetProgramInfoLog(program, length, nullptr, log.data());
             if (std::strlen(log.empty() ? "" : log.data()) == 0)
-                Log::error(LOG_HERE, "Shader.load: %s", errorText(error));
+                Log::error(LOG_HERE, "Shader.load: %s", OpenGL::errorText(error));
             else
                 logLines(log);
         }

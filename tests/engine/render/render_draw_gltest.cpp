@@ -376,7 +376,7 @@ TEST_F(DrawTest, ASpriteProgramStaysCurrentUntilPresentAndItsLayerIsBoundEveryTi
     EXPECT_EQ(defaultProgram, integer(GL_CURRENT_PROGRAM));
 }
 
-TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndUploadsOnlyWhatChanged)
+TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndGivesItsPlaceAndTintEveryTime)
 {
     SpriteInstance sprite(spriteFile("many.xml"));
     ASSERT_NE(nullptr, sprite.sprite);
@@ -390,23 +390,22 @@ TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndUploadsOnlyWhatChanged)
     for (int i = 0; i < 100; ++i)
         render->drawSprite(onScreen(static_cast<float>(20 + i), 20), sprite);
     EXPECT_EQ(0, counter.stop());
-    // A new place each time, the same program and tint.
     EXPECT_EQ(100, Calls::matrices);
-    EXPECT_EQ(0, Calls::vectors);
-    EXPECT_EQ(0, Calls::programs);
+    EXPECT_EQ(100, Calls::vectors);
+    EXPECT_EQ(0, Calls::programs); // the program stays current
+}
 
-    // The same place and a new tint: only the tint goes up.
-    render->setColor(Vec4(1, 1, 1, 0.5f));
-    render->drawSprite(onScreen(119, 20), sprite);
-    EXPECT_EQ(100, Calls::matrices);
-    EXPECT_EQ(1, Calls::vectors);
+TEST_F(DrawTest, ATintChangedBehindTheRenderersBackIsGivenAgainAtTheNextDraw)
+{
+    ImagePtr image = ImageManager::getInstance().get(makeTexture(4, 4, std::vector<Rgba>(16, WHITE)));
+    render->setLayer(Render::LAYER_INTERFACE);
+    render->drawImage(onScreen(10, 10), image);
+    const GLint program = integer(GL_CURRENT_PROGRAM);
+    glUniform4f(glGetUniformLocation(static_cast<GLuint>(program), "u_color"), 0, 0, 0, 0);
 
-    // Another program in between, which is given its own values: coming
-    // back, the sprite's program is given its values again.
-    render->drawLine(Vec4(0, 0, 0), Vec4(1, 1, 0), Vec4(1, 1, 1, 1));
-    const int before = Calls::matrices;
-    render->drawSprite(onScreen(119, 20), sprite);
-    EXPECT_EQ(before + 1, Calls::matrices);
+    render->drawImage(onScreen(20, 10), image);
+    EXPECT_EQ(WHITE, interfacePixel(11, 11));
+    EXPECT_EQ(WHITE, interfacePixel(21, 11));
 }
 
 TEST_F(DrawTest, AVertexBufferDrawsItsUploadedQuadsOrARangeOfThem)

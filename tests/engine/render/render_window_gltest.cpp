@@ -2,6 +2,7 @@
 
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
+#include "engine/render/opengl.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
