@@ -20,13 +20,6 @@ Uint32 fullscreenFlags(int mode)
     }
 }
 
-// Deletes whatever a frame buffer holds, also after a failed init.
-void drop(FrameBuffer& buffer)
-{
-    if (buffer.fbo != 0 || buffer.colorTexture != 0 || buffer.depthBuffer != 0)
-        buffer.clear();
-}
-
 } // namespace
 
 bool Render::setFullscreen(int mode)
@@ -81,8 +74,9 @@ bool Render::resizeBuffers(int width, int height)
         interfaceBuffer = ui;
         interfaceCamera.setScreen(static_cast<float>(width), static_cast<float>(height));
     } else {
-        drop(screen);
-        drop(ui);
+        // A failed init leaves nothing; the one made before it goes.
+        screen.free();
+        ui.free();
         Log::error(LOG_HERE, "Render.setResolution: Nie udalo sie zmienic rozmiaru buforow na %dx%dpx", width,
             height);
     }
