@@ -146,6 +146,9 @@ void GLTest::SetUp()
 
 Rgba readPixel(GLuint fbo, int height, int x, int y)
 {
+    // Every draw and swap issued so far is done before the pixel is read: a
+    // picture still on its way cannot pass for the one asked about.
+    glFinish();
     if (fbo == 0)
         return windowPixel(x, y);
     GLint previous = 0;

@@ -46,9 +46,22 @@ struct Rgba {
     }
 };
 
+// The flat colours the suites paint with and read back; NOTHING is a pixel
+// of a cleared buffer.
+inline constexpr Rgba RED { 255, 0, 0, 255 };
+inline constexpr Rgba GREEN { 0, 255, 0, 255 };
+inline constexpr Rgba BLUE { 0, 0, 255, 255 };
+inline constexpr Rgba WHITE { 255, 255, 255, 255 };
+inline constexpr Rgba BLACK { 0, 0, 0, 255 };
+inline constexpr Rgba YELLOW { 255, 255, 0, 255 };
+inline constexpr Rgba MAGENTA { 255, 0, 255, 255 };
+inline constexpr Rgba CYAN { 0, 255, 255, 255 };
+inline constexpr Rgba NOTHING { 0, 0, 0, 0 };
+
 // The pixel (x, y) of a frame buffer, y counted from its top row. fbo 0 reads
 // the renderer's window as the display shows it after the last present
-// (alpha 255). Leaves the read binding as it found it.
+// (alpha 255). Waits for all pending drawing first (glFinish). Leaves the
+// read binding as it found it.
 Rgba readPixel(GLuint fbo, int height, int x, int y);
 
 // A texture of w x h pixels given row by row from the top, as a TexturePtr

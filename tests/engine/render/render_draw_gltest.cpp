@@ -28,15 +28,6 @@ using Engine::Render::VertexBuffer;
 
 namespace {
 
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba YELLOW { 255, 255, 0, 255 };
-const Rgba MAGENTA { 255, 0, 255, 255 };
-const Rgba CYAN { 0, 255, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 // The GL entry points whose calls a test counts, through GLEW's pointers.
 struct Calls {
     static inline int matrices = 0;

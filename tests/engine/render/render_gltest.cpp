@@ -21,12 +21,6 @@ using Engine::Render::TexturePtr;
 
 namespace {
 
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 class RenderTest : public GLTest {
 protected:
     Render* render = Render::getInstance();

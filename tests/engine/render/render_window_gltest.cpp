@@ -20,13 +20,6 @@ namespace OpenGL = Engine::Render::OpenGL;
 
 namespace {
 
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba BLACK { 0, 0, 0, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 // The vertex half every test shader shares: placed like the default image
 // shader, texture coordinates passed on.
 const std::string VERTEX = "#pragma dravnoke vertex\n"
