@@ -142,7 +142,7 @@ public:
     void drawTexture(const Engine::Math::Orientation& at, const TexturePtr& texture);
     // A model's triangles placed by the orientation, with the model's own
     // binding (the top state's program when it has none), its material and
-    // the top state's light and tint (engine/render/rendermodel.cpp).
+    // the top state's light and tint (engine/render/render_model.cpp).
     void drawModel(const Engine::Math::Orientation& at, Model& model);
 
     // Ends the frame: world picture, then the interface when it was used,
@@ -214,6 +214,27 @@ private:
 
     // The log word of a window mode.
     static const char* modeWord(int mode);
+    // The steps of init, in order; the failing ones write their lines and
+    // return false, leaving what was made so far.
+    void logVideoDevices();
+    // The window, and the size of its display mode: the buffers' size.
+    bool openWindow(
+        int width, int height, const std::string& title, int mode, int* bufferWidth, int* bufferHeight);
+    void setIcon(const std::string& iconPath);
+    bool makeContext();
+    // What the context offers; sizes the texture-unit cache.
+    void logContext();
+    bool startGlew();
+    // The scratch and uniform buffers and the two frame buffers.
+    bool makeBuffers(int bufferWidth, int bufferHeight);
+    bool makeBuffer(GLuint* name, const char* what);
+    // The line of a GL error left pending, if any.
+    static void logPendingError();
+    bool loadDefaultShaders();
+    // The interface camera, vsync, the GL state and the first render state.
+    void startFirstFrame(int bufferWidth, int bufferHeight);
+    // "image/loading.png" on the interface layer, presented once.
+    void showLoadingPicture();
     // Remakes both buffers at the size (setResolution); false, with the old
     // ones kept, when they cannot be made.
     bool resizeBuffers(int width, int height);

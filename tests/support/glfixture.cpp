@@ -90,29 +90,39 @@ enum class State { NOT_TRIED, UP, FAILED };
 
 State state = State::NOT_TRIED;
 
-bool bringUp()
+// Starts the renderer windowed at width x height; 0 x 0 is a window of the
+// screen's size: the frame buffers take the display mode's size, so window
+// and buffers match pixel for pixel, as in the game's full screen. (Without
+// a window manager, as under Xvfb, a full-screen request is never carried
+// out and the window keeps the size asked for while SDL reports the
+// desktop's.)
+bool start(int width, int height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
-        return false;
+    if (width <= 0 || height <= 0) {
+        SDL_DisplayMode desktop {};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+            std::fprintf(stderr, "GLFixture: display mode: %s\n", SDL_GetError());
+            return false;
+        }
+        width = desktop.w;
+        height = desktop.h;
     }
-    // A window of the screen's size: the frame buffers take the display
-    // mode's size, so window and buffers match pixel for pixel, as in the
-    // game's full screen. (Without a window manager, as under Xvfb, a
-    // full-screen request is never carried out and the window keeps the size
-    // asked for while SDL reports the desktop's.)
-    SDL_DisplayMode desktop {};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        std::fprintf(stderr, "GLFixture: display mode: %s\n", SDL_GetError());
-        return false;
-    }
-    if (!Render::getInstance()->init(desktop.w, desktop.h, "Tulbenki", "image/icon.png", Render::WINDOWED)) {
+    if (!Render::getInstance()->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED)) {
         std::fprintf(stderr, "GLFixture: the renderer did not start (see the log above)\n");
         return false;
     }
     if (!GLFixture::keepWindowContents())
         std::fprintf(stderr, "GLFixture: the window will not be readable where other windows cover it\n");
     return true;
+}
+
+bool bringUp()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    return start(0, 0);
 }
 
 } // namespace
@@ -128,6 +138,14 @@ bool GLFixture::keepWindowContents()
     x11.changeAttributes(info.info.x11.display, info.info.x11.window, CWBackingStore, &attributes);
     x11.sync(info.info.x11.display, False);
     return true;
+}
+
+bool GLFixture::restart(int width, int height)
+{
+    Render::getInstance()->free();
+    const bool up = start(width, height);
+    state = up ? State::UP : State::FAILED;
+    return up;
 }
 
 bool GLFixture::init()

@@ -31,6 +31,10 @@ public:
     // the window can be read back; done by init, and needed again after a
     // test makes a new window.
     static bool keepWindowContents();
+    // Frees the renderer and starts it again as init does, windowed at
+    // width x height (0 x 0: the screen's size, the fixture's own window);
+    // true when it is up again.
+    static bool restart(int width = 0, int height = 0);
 };
 
 struct Rgba {

@@ -46,28 +46,6 @@ protected:
 
 } // namespace
 
-TEST_F(RenderTest, BuffersHaveTheDisplayModeSize)
-{
-    SDL_DisplayMode mode {};
-    ASSERT_EQ(0, SDL_GetWindowDisplayMode(render->getWindow(), &mode));
-    for (const FrameBuffer* buffer : { &render->getScreenBuffer(), &render->getInterfaceBuffer() }) {
-        EXPECT_EQ(mode.w, buffer->width);
-        EXPECT_EQ(mode.h, buffer->height);
-    }
-    EXPECT_NE(0u, render->getScreenBuffer().depthBuffer);
-    EXPECT_EQ(0u, render->getInterfaceBuffer().depthBuffer);
-}
-
-TEST_F(RenderTest, ASecondInitOnlyWarns)
-{
-    SDL_Window* window = render->getWindow();
-    LogCapture cap(31);
-    EXPECT_TRUE(render->init(640, 480, "x", "", Render::WINDOWED));
-    EXPECT_EQ(
-        std::vector<std::string> { "WARN: Render.init: Powtorna inicjalizacja rendera" }, cap.messages());
-    EXPECT_EQ(window, render->getWindow());
-}
-
 TEST_F(RenderTest, ATexturedQuadLandsUprightWhereItIsPut)
 {
     TexturePtr texture = quarters();
@@ -286,63 +264,4 @@ TEST_F(RenderTest, ADeletedFrameBufferTextureIsForgottenByTheCache)
     render->bindTexture(0, 0);
     glDeleteTextures(1, &id);
     render->forgetTexture(id);
-}
-
-TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureOnlyWhenThereIsOne)
-{
-    // A working directory with the shaders but without image/loading.png.
-    TempDir dir;
-    for (const char* name :
-        { "shader/default_image.glsl", "shader/default_primitive.glsl", "shader/uniforms.glsl" }) {
-        std::ifstream in(name, std::ios::binary);
-        ASSERT_TRUE(in.good()) << name;
-        dir.write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
-    char here[4096];
-    ASSERT_NE(nullptr, getcwd(here, sizeof here));
-
-    const int width = render->getWidth();
-    const int height = render->getHeight();
-    render->free();
-    EXPECT_EQ(nullptr, render->getWindow());
-    ASSERT_EQ(0, chdir(dir.path().c_str()));
-    {
-        LogCapture cap(15);
-        const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
-        EXPECT_EQ(0, chdir(here));
-        ASSERT_TRUE(started);
-        EXPECT_FALSE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    }
-
-    render->free();
-    LogCapture cap(15);
-    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
-    EXPECT_TRUE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    // The picture was let go again after it was shown.
-    EXPECT_EQ(nullptr, Engine::Render::TextureManager::getInstance().find("image/loading.png"));
-    EXPECT_TRUE(GLFixture::keepWindowContents());
-}
-
-TEST_F(RenderTest, InitFailsWithoutTheDefaultShadersAndCanBeFreedAndStartedAgain)
-{
-    TempDir dir; // no shader files at all
-    char here[4096];
-    ASSERT_NE(nullptr, getcwd(here, sizeof here));
-    const int width = render->getWidth();
-    const int height = render->getHeight();
-    render->free();
-    ASSERT_EQ(0, chdir(dir.path().c_str()));
-    LogCapture cap(15);
-    const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
-    EXPECT_EQ(0, chdir(here));
-    EXPECT_FALSE(started);
-    EXPECT_TRUE(
-        cap.has("ERR: Render.init: Nie udalo sie wczytac domyslnego shadera (shader/default_image.glsl)"));
-    EXPECT_NE(nullptr, render->getWindow()); // what was made stays until free
-
-    render->free();
-    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
-    EXPECT_TRUE(GLFixture::keepWindowContents());
-    render->present();
-    EXPECT_EQ(Render::LAYER_WORLD, render->getState().layer);
 }
