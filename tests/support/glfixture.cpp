@@ -58,28 +58,34 @@ bool windowInfo(SDL_SysWMinfo* info)
     return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
-Rgba windowPixel(int x, int y)
+// The rectangle of the window, row by row from its top; empty (after a
+// failure) when it cannot be read.
+std::vector<Rgba> windowRectangle(int x, int y, int width, int height)
 {
     X11& x11 = X11::get();
-    Rgba pixel;
+    std::vector<Rgba> pixels;
     SDL_SysWMinfo info;
     if (!x11.ready() || !windowInfo(&info)) {
         ADD_FAILURE() << "the window cannot be read back";
-        return pixel;
+        return pixels;
     }
     x11.sync(info.info.x11.display, False);
-    XImage* image = x11.getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = x11.getImage(info.info.x11.display, info.info.x11.window, x, y,
+        static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) {
         ADD_FAILURE() << "XGetImage failed at " << x << ", " << y;
-        return pixel;
+        return pixels;
     }
-    const unsigned long value = XGetPixel(image, 0, 0);
-    pixel.r = channel(value, image->red_mask);
-    pixel.g = channel(value, image->green_mask);
-    pixel.b = channel(value, image->blue_mask);
-    pixel.a = 255;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long value = XGetPixel(image, column, row);
+            pixels.push_back(Rgba { channel(value, image->red_mask), channel(value, image->green_mask),
+                channel(value, image->blue_mask), 255 });
+        }
+    }
     XDestroyImage(image);
-    return pixel;
+    return pixels;
 }
 
 } // namespace
@@ -167,8 +173,10 @@ Rgba readPixel(GLuint fbo, int height, int x, int y)
     // Every draw and swap issued so far is done before the pixel is read: a
     // picture still on its way cannot pass for the one asked about.
     glFinish();
-    if (fbo == 0)
-        return windowPixel(x, y);
+    if (fbo == 0) {
+        const std::vector<Rgba> pixel = windowRectangle(x, y, 1, 1);
+        return pixel.empty() ? Rgba() : pixel.front();
+    }
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
@@ -176,6 +184,15 @@ Rgba readPixel(GLuint fbo, int height, int x, int y)
     glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     return pixel;
+}
+
+std::vector<Rgba> readWindow()
+{
+    glFinish();
+    int width = 0;
+    int height = 0;
+    Render::getInstance()->getWindowSize(&width, &height);
+    return windowRectangle(0, 0, width, height);
 }
 
 Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pixels)

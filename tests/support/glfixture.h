@@ -68,6 +68,10 @@ inline constexpr Rgba NOTHING { 0, 0, 0, 0 };
 // read binding as it found it.
 Rgba readPixel(GLuint fbo, int height, int x, int y);
 
+// The whole window as the display shows it, row by row from the top, in one
+// read; waits for pending drawing like readPixel.
+std::vector<Rgba> readWindow();
+
 // A texture of w x h pixels given row by row from the top, as a TexturePtr
 // that owns the GL texture. Leaves the texture binding as it found it.
 Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pixels);

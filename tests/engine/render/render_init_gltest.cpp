@@ -117,45 +117,46 @@ class RenderInitTest : public GLTest {
 protected:
     Render* render = Render::getInstance();
 
-    // Compares the window with the loading picture as it lies in the interface
-    // buffer (its left edge at `left`, its top at the buffer's top), the buffer
-    // row shown in window row y being y + rowOffset; outside the picture the
-    // window is black. Every 13th pixel both ways.
+    // Compares the whole window with the loading picture as it lies in the
+    // interface buffer (its left edge at `left`, its top at the buffer's
+    // top), the buffer row shown in window row y being y + rowOffset;
+    // outside the picture the window is black.
     static void expectLoadingPicture(int left, int rowOffset)
     {
         Engine::Graphics::BitmapPtr picture("image/loading.png");
         ASSERT_TRUE(picture);
-        SDL_Surface* surface = picture->getSurface();
+        const SDL_Surface* surface = picture->getSurface();
         ASSERT_EQ(4, surface->format->BytesPerPixel);
-        Render* render = Render::getInstance();
+        const std::vector<Rgba> window = readWindow();
+        const int width = Render::getInstance()->getWidth();
+        ASSERT_EQ(static_cast<size_t>(width * Render::getInstance()->getHeight()), window.size());
         int wrong = 0;
         int inside = 0;
-        for (int y = 0; y < render->getHeight(); y += 13) {
-            for (int x = 0; x < render->getWidth(); x += 13) {
-                const int px = x - left;
-                const int py = y + rowOffset;
-                Rgba expected = BLACK;
-                if (px >= 0 && py >= 0 && px < surface->w && py < surface->h) {
-                    const auto* row = static_cast<const uint8_t*>(surface->pixels) + py * surface->pitch;
-                    Uint32 value = 0;
-                    std::memcpy(&value, row + px * 4, sizeof value);
-                    SDL_GetRGBA(value, surface->format, &expected.r, &expected.g, &expected.b, &expected.a);
-                    ++inside;
-                }
-                const Rgba shown = windowPixel(x, y);
-                if (shown != expected && wrong++ == 0)
-                    ADD_FAILURE() << "window " << x << ", " << y << ": " << shown << " instead of "
-                                  << expected;
+        for (size_t i = 0; i < window.size(); ++i) {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            const int px = x - left;
+            const int py = y + rowOffset;
+            Rgba expected = BLACK;
+            if (px >= 0 && py >= 0 && px < surface->w && py < surface->h) {
+                const auto* row = static_cast<const uint8_t*>(surface->pixels) + py * surface->pitch;
+                Uint32 value = 0;
+                std::memcpy(&value, row + px * 4, sizeof value);
+                SDL_GetRGBA(value, surface->format, &expected.r, &expected.g, &expected.b, &expected.a);
+                ++inside;
             }
+            if (window[i] != expected && wrong++ == 0)
+                ADD_FAILURE() << "window " << x << ", " << y << ": " << window[i] << " instead of "
+                              << expected;
         }
         EXPECT_EQ(0, wrong);
-        EXPECT_GT(inside, 100);
+        EXPECT_GT(inside, 10000);
     }
 };
 
 } // namespace
 
-TEST_F(RenderInitTest, InitWritesItsLinesInOrderAndLeavesTheGLStateOfAFreshFrame)
+TEST_F(RenderInitTest, InitWritesItsLinesShowsTheLoadingPictureAndLeavesTheGLStateOfAFreshFrame)
 {
     const int width = render->getWidth();
     const int height = render->getHeight();
@@ -165,6 +166,11 @@ TEST_F(RenderInitTest, InitWritesItsLinesInOrderAndLeavesTheGLStateOfAFreshFrame
     EXPECT_TRUE(GLFixture::keepWindowContents());
     EXPECT_EQ(expectedInitLines(width, height), initLines(cap));
     EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
+
+    // The window has the buffers' size: the picture at its own size,
+    // centred, its top at the window's.
+    ASSERT_EQ(render->getScreenBuffer().height, render->getHeight());
+    expectLoadingPicture((width - 1024) / 2, 0);
 
     // Blending as every target switch sets it; depth testing; no culling.
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -234,14 +240,6 @@ TEST_F(RenderInitTest, ASecondInitOnlyWarns)
     EXPECT_EQ(window, render->getWindow());
 }
 
-TEST_F(RenderInitTest, TheLoadingPictureShowsAtItsPixelSizeCentredAtTheTop)
-{
-    // The window has the buffers' size: the picture's top is the window's.
-    ASSERT_TRUE(GLFixture::restart());
-    ASSERT_EQ(render->getScreenBuffer().height, render->getHeight());
-    expectLoadingPicture((render->getWidth() - 1024) / 2, 0);
-}
-
 TEST_F(RenderInitTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureOnlyWhenThereIsOne)
 {
     // A working directory with the shaders but without image/loading.png.
@@ -304,20 +302,31 @@ TEST_F(RenderInitTest, InitFailsWithoutTheDefaultShadersAndCanBeFreedAndStartedA
 namespace {
 
 // The renderer in a 640 x 480 window on the bigger screen: its buffers take
-// the display mode's size all the same. Every test ends on the fixture's own
-// window again.
+// the display mode's size all the same. The suite starts it once and ends on
+// the fixture's own window again.
 class SmallWindowTest : public RenderInitTest {
 protected:
-    Lines startLines;
+    static inline Lines startLines;
+    static inline bool started = false;
 
+    static bool start()
+    {
+        LogCapture cap(15);
+        started = GLFixture::restart(640, 480);
+        startLines = cap.messages();
+        return started;
+    }
+    static void SetUpTestSuite()
+    {
+        if (GLFixture::init())
+            start();
+    }
+    static void TearDownTestSuite() { GLFixture::restart(); }
     void SetUp() override
     {
+        ASSERT_TRUE(started);
         RenderInitTest::SetUp();
-        LogCapture cap(15);
-        ASSERT_TRUE(GLFixture::restart(640, 480));
-        startLines = cap.messages();
     }
-    void TearDown() override { EXPECT_TRUE(GLFixture::restart()); }
 
     int hiddenRows() const { return render->getScreenBuffer().height - render->getHeight(); }
 };
@@ -343,7 +352,9 @@ TEST_F(SmallWindowTest, TheBuffersHaveTheDisplayModesSizeNotTheWindows)
 
 TEST_F(SmallWindowTest, TheLoadingPictureIsCentredInTheWindowsWidth)
 {
-    // The window shows the lower left of the buffers, unscaled.
+    // The picture of a fresh start; the window shows the lower left of the
+    // buffers, unscaled.
+    ASSERT_TRUE(start());
     expectLoadingPicture((640 - 1024) / 2, hiddenRows());
 }
 
