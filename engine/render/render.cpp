@@ -271,7 +271,6 @@ void Render::present()
     quad[3].position = Vec4(1.0f, -1.0f, 0.0f);
     quad[3].uv = Vec4(1.0f, 0.0f, 0.0f);
     const GLint first = streamScratch(quad, 4);
-    enableQuadAttributes();
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.
     glDisable(GL_DEPTH_TEST);
@@ -283,7 +282,7 @@ void Render::present()
         glUniform1i(screenShader.shader->getUniformLocation("time"), static_cast<GLint>(SDL_GetTicks()));
         setModelAndColor(unit, white);
         bindTexture(0, screenBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, first, 4);
+        drawScratch(GL_QUADS, first, 4);
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer.fbo);
         glBlitFramebuffer(0, 0, screenBuffer.width, screenBuffer.height, place.x, place.y,
@@ -295,9 +294,9 @@ void Render::present()
         useShader(defaultImageShader);
         setModelAndColor(unit, white);
         bindTexture(0, interfaceBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, first, 4);
+        drawScratch(GL_QUADS, first, 4);
     }
-    disableQuadAttributes();
+    useVertexArray(0);
     SDL_GL_SwapWindow(window);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -331,6 +330,23 @@ void Render::disableQuadAttributes()
 {
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
+}
+
+void Render::drawScratch(GLenum mode, GLint first, GLsizei count)
+{
+    // Each change of the vertex state makes the driver validate it again at
+    // the next draw, which costs far more than the draw when the buffer was
+    // written since: a run of quads, lines and polygons keeps one state.
+    useVertexArray(scratchArray);
+    glDrawArrays(mode, first, count);
+}
+
+void Render::useVertexArray(GLuint array)
+{
+    if (array == boundArray)
+        return;
+    boundArray = array;
+    glBindVertexArray(array);
 }
 
 } // namespace Engine::Render

@@ -207,6 +207,10 @@ private:
     // vertices in the buffer bound to GL_ARRAY_BUFFER: all a quad needs.
     static void enableQuadAttributes();
     static void disableQuadAttributes();
+    // Draws vertices of scratchBuffer through scratchArray.
+    void drawScratch(GLenum mode, GLint first, GLsizei count);
+    // Binds a vertex array unless it is the one bound last.
+    void useVertexArray(GLuint array);
     Render();
     ~Render();
     Render(const Render&) = delete;
@@ -228,6 +232,7 @@ private:
     // The scratch and uniform buffers and the two frame buffers.
     bool makeBuffers(int bufferWidth, int bufferHeight);
     bool makeBuffer(GLuint* name, const char* what);
+    bool makeScratchArray();
     // The line of a GL error left pending, if any.
     static void logPendingError();
     bool loadDefaultShaders();
@@ -255,6 +260,12 @@ private:
     int windowMode = WINDOWED;
     Engine::Graphics::BitmapPtr icon;
     GLuint scratchBuffer = 0;
+    // The vertex state of scratchBuffer, set up once: attributes 0 and 1 of
+    // its 64-byte vertices. It stays bound from one draw of scratchBuffer to
+    // the next and gives way to vertex array 0 (its attributes disabled) for
+    // the draws of other buffers and at the end of each frame.
+    GLuint scratchArray = 0;
+    GLuint boundArray = 0; // the vertex array last bound
     std::vector<Vertex> scratchContents; // the vertices written last
     static constexpr size_t SCRATCH_BYTES = 64 * 1024;
     size_t scratchCapacity = 0; // bytes of the buffer's storage

@@ -10,12 +10,6 @@ namespace Engine::Render {
 
 namespace {
 
-void enablePosition()
-{
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(0));
-}
-
 void uploadColour(int location, const Vec4& colour)
 {
     const float rgba[4] = { colour.x, colour.y, colour.z, colour.w };
@@ -53,10 +47,8 @@ void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float
     quad[3].position = Vec4(0.0f, -h, 0.0f);
     quad[3].uv = Vec4(u0, v1, 0.0f);
     const GLint first = streamScratch(quad, 4);
-    enableQuadAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
-    glDrawArrays(GL_QUADS, first, 4);
-    disableQuadAttributes();
+    drawScratch(GL_QUADS, first, 4);
 }
 
 void Render::drawTextureRegion(
@@ -118,6 +110,7 @@ void Render::drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::S
         return;
     useShader(instance.shader.shader ? instance.shader : defaultImageShader);
     bindTexture(0, frame->image->getTexture());
+    useVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, vertices.getId());
     enableQuadAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
@@ -133,16 +126,14 @@ void Render::drawLine(const Vec4& from, const Vec4& to, const Vec4& colour)
     line[1].position = Vec4(to.x, to.y, to.z);
     line[1].uv = Vec4(1.0f, 1.0f, 0.0f);
     const GLint first = streamScratch(line, 2);
-    enablePosition();
     useShader(defaultPrimitiveShader);
     if (Shader* shader = top().shader)
         uploadColour(shader->getUniformLocation("u_color"), colour);
     glLineWidth(4.0f);
     glDisable(GL_TEXTURE_2D);
-    glDrawArrays(GL_LINES, first, 2);
+    drawScratch(GL_LINES, first, 2);
     glEnable(GL_TEXTURE_2D);
     glLineWidth(1.0f);
-    glDisableVertexAttribArray(0);
     popState();
 }
 
@@ -167,17 +158,15 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
         polygonVertices[i + 1].position = Vec4(points[i].x, points[i].y, points[i].z);
     polygonVertices[n + 1].position = polygonVertices[1].position;
     const GLint first = streamScratch(polygonVertices.data(), polygonVertices.size());
-    enablePosition();
     useShader(defaultPrimitiveShader);
     glDisable(GL_TEXTURE_2D);
     Shader* shader = top().shader;
     const int colourAt = shader ? shader->getUniformLocation("u_color") : -1;
     uploadColour(colourAt, outline);
-    glDrawArrays(GL_LINE_STRIP, first + 1, static_cast<GLsizei>(n + 1));
+    drawScratch(GL_LINE_STRIP, first + 1, static_cast<GLsizei>(n + 1));
     uploadColour(colourAt, fill);
-    glDrawArrays(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
+    drawScratch(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
     glEnable(GL_TEXTURE_2D);
-    glDisableVertexAttribArray(0);
     popState();
 }
 
@@ -199,6 +188,7 @@ void Render::drawVertexBuffer(const Engine::Math::Orientation& at, VertexBuffer&
         end = count;
     if (end <= first)
         return;
+    useVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.getId());
     VertexBuffer::enableAttributes();
     setModelAndColor(at.getMatrix(), top().colour);

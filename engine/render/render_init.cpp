@@ -179,7 +179,7 @@ bool Render::startGlew()
 bool Render::makeBuffers(int bufferWidth, int bufferHeight)
 {
     Log::info(LOG_HERE, "Render.init: Inicjalizacja buforow...");
-    if (!makeBuffer(&scratchBuffer, "VBO"))
+    if (!makeBuffer(&scratchBuffer, "VBO") || !makeScratchArray())
         return false;
     Log::ok(LOG_HERE, "Render.init: Udalo sie zainicjowac VBO");
     if (!makeBuffer(&matricesBuffer, "UBO (macierze)") || !makeBuffer(&lightBuffer, "UBO (swiatlo)"))
@@ -205,6 +205,24 @@ bool Render::makeBuffer(GLuint* name, const char* what)
     Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac %s [GLid: %u]", what, 0u);
     logPendingError();
     return false;
+}
+
+bool Render::makeScratchArray()
+{
+    // Vertex arrays come with OpenGL 3.0; the default shaders need 3.3.
+    if (glGenVertexArrays)
+        glGenVertexArrays(1, &scratchArray);
+    if (scratchArray == 0) {
+        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac %s [GLid: %u]", "VAO", 0u);
+        logPendingError();
+        return false;
+    }
+    glBindVertexArray(scratchArray);
+    glBindBuffer(GL_ARRAY_BUFFER, scratchBuffer);
+    enableQuadAttributes();
+    glBindVertexArray(0);
+    boundArray = 0;
+    return true;
 }
 
 void Render::logPendingError()
@@ -275,6 +293,11 @@ void Render::showLoadingPicture()
 
 void Render::free()
 {
+    if (scratchArray != 0) {
+        glDeleteVertexArrays(1, &scratchArray);
+        scratchArray = 0;
+    }
+    boundArray = 0;
     if (scratchBuffer != 0) {
         glDeleteBuffers(1, &scratchBuffer);
         scratchBuffer = 0;

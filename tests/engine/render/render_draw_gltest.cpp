@@ -129,6 +129,24 @@ protected:
         ASSERT_FALSE(dir.write("layer.glsl", LAYER_SHADER).empty());
     }
 
+    // Whether vertex array 0, which every draw of a buffer other than the
+    // renderer's own uses, has its four attributes disabled. (The renderer's
+    // quads, lines and polygons keep a vertex array of their own bound from
+    // one to the next.) Binds back the array it found.
+    static bool plainArrayDisabled()
+    {
+        const GLint bound = integer(GL_VERTEX_ARRAY_BINDING);
+        glBindVertexArray(0);
+        bool disabled = true;
+        for (GLuint attribute = 0; attribute < 4; ++attribute) {
+            GLint enabled = 1;
+            glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+            disabled = disabled && enabled == 0;
+        }
+        glBindVertexArray(static_cast<GLuint>(bound));
+        return disabled;
+    }
+
     // A sprite of two frames at 10 frames per second, each anchored at its
     // bottom centre (offset 4, 8); `head` goes into the sprite element.
     std::string spriteFile(const std::string& name, const std::string& head = "",
@@ -296,9 +314,7 @@ TEST_F(DrawTest, ALineIsFourPixelsWideAndLeavesTheStateAsItWas)
     EXPECT_EQ(1.0f, width);
     EXPECT_EQ(program, integer(GL_CURRENT_PROGRAM));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    GLint enabled = 1;
-    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    EXPECT_EQ(0, enabled);
+    EXPECT_TRUE(plainArrayDisabled());
     EXPECT_EQ(Render::LAYER_INTERFACE, render->getState().layer);
 }
 
@@ -332,9 +348,7 @@ TEST_F(DrawTest, APolygonDrawsItsOutlineThenItsFill)
 
     EXPECT_EQ(program, integer(GL_CURRENT_PROGRAM));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    GLint enabled = 1;
-    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    EXPECT_EQ(0, enabled);
+    EXPECT_TRUE(plainArrayDisabled());
 }
 
 TEST_F(DrawTest, ASpriteProgramStaysCurrentUntilPresentAndItsLayerIsBoundEveryTime)
@@ -411,6 +425,9 @@ TEST_F(DrawTest, AVertexBufferDrawsItsUploadedQuadsOrARangeOfThem)
     ASSERT_TRUE(buffer.finalize());
 
     render->setLayer(Render::LAYER_INTERFACE);
+    // Right after the renderer's own vertices, which have a vertex array of
+    // their own.
+    render->drawPolygon({ Vec4(0, 0, 0), Vec4(1, 0, 0), Vec4(1, 1, 0) }, Vec4(), Vec4());
     render->bindTexture(0, texture);
     render->drawVertexBuffer(onScreen(300, 300), buffer);
     EXPECT_EQ(MAGENTA, interfacePixel(301, 301));
