@@ -174,6 +174,14 @@ void Render::forgetTexture(GLuint id)
     }
 }
 
+void Render::forgetShader(const Shader* shader)
+{
+    for (RenderState& state : states) {
+        if (state.shader == shader)
+            state.shader = nullptr;
+    }
+}
+
 void Render::forgetTexture(const TexturePtr& texture)
 {
     if (texture)

@@ -99,6 +99,10 @@ public:
     // cache, so that a reused GL name is bound again.
     void forgetTexture(GLuint id);
     void forgetTexture(const TexturePtr& texture);
+    // Drops a shader whose program is about to be deleted from every render
+    // state, so that the next setShader makes a program current again even
+    // when a new one comes in the same object or at the same address.
+    void forgetShader(const Shader* shader);
 
     // The draws (engine/render/render_draw.cpp). Each binds what it needs
     // and leaves vertex attributes disabled and GL_ARRAY_BUFFER bound to the

@@ -3,6 +3,7 @@
 #include "engine/debug/log.h"
 #include "engine/io/resource.h"
 #include "engine/render/opengl.h"
+#include "engine/render/render.h"
 #include "engine/render/shadersource.h"
 
 #include <cstring>
@@ -139,8 +140,12 @@ void Shader::clear()
 {
     Log::debug(LOG_HERE, "Shader.clear: Czyszczenie shadera: [program: %u] [uniforms: %u]", program,
         static_cast<unsigned>(cache.size()));
-    if (program != 0)
+    if (program != 0) {
+        // The renderer must not take a program made later in this object, or
+        // a shader made later at its address, for the one it made current.
+        Render::getInstance()->forgetShader(this);
         glDeleteProgram(program);
+    }
     program = 0;
     cache.clear();
 }

@@ -8,6 +8,7 @@
 #include "support/tempdir.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ protected:
         }
         return found;
     }
+
+    // Gives the binding values of every type out of the order of their
+    // locations, has `apply` upload them and checks what the program holds.
+    static void expectApplied(ShaderBinding& binding, const std::function<void()>& apply);
 
     static std::vector<std::string> errors(const LogCapture& cap)
     {
@@ -198,8 +203,25 @@ TEST_F(ShaderTest, AMissingSourceFailsWithItsPath)
 
 TEST_F(ShaderTest, ApplyUploadsByLocationAndGivesTexturesUnitsInThatOrder)
 {
-    ShaderBinding binding(dir.write("uniforms.glsl", UNIFORMS));
-    ASSERT_TRUE(binding.shader);
+    // Straight through apply on the current program, and through the
+    // renderer's useShader; each on a program of its own, fresh.
+    for (const bool direct : { true, false }) {
+        SCOPED_TRACE(direct ? "apply" : "useShader");
+        ShaderBinding binding(dir.write(direct ? "apply.glsl" : "use.glsl", UNIFORMS));
+        ASSERT_TRUE(binding.shader);
+        expectApplied(binding, [&] {
+            if (direct) {
+                Render::getInstance()->setShader(binding.shader.get());
+                binding.apply();
+            } else {
+                Render::getInstance()->useShader(binding);
+            }
+        });
+    }
+}
+
+void ShaderTest::expectApplied(ShaderBinding& binding, const std::function<void()>& apply)
+{
     const GLuint program = binding.shader->getProgram();
     Engine::Render::TexturePtr atSeven = makeTexture(1, 1, { Rgba { 1, 2, 3, 4 } });
     Engine::Render::TexturePtr atThree = makeTexture(1, 1, { Rgba { 5, 6, 7, 8 } });
@@ -221,8 +243,7 @@ TEST_F(ShaderTest, ApplyUploadsByLocationAndGivesTexturesUnitsInThatOrder)
     binding.uniforms[12] = Uniform::vector(colour, Uniform::COLOR);
     binding.uniforms[8] = Uniform::matrix(rows);
 
-    Render* render = Render::getInstance();
-    render->useShader(binding);
+    apply();
     EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
 
     GLint unit = -1;
@@ -256,8 +277,8 @@ TEST_F(ShaderTest, ApplyUploadsByLocationAndGivesTexturesUnitsInThatOrder)
             EXPECT_EQ(rows[4 * r + c], value[4 * c + r]) << r << "," << c;
 
     EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
-    render->bindTexture(1, 0);
-    render->bindTexture(2, 0);
+    Render::getInstance()->bindTexture(1, 0);
+    Render::getInstance()->bindTexture(2, 0);
 }
 
 TEST_F(ShaderTest, ABindingsValuesReachTheProgramAtEveryUseWhoeverUploadedInBetween)
@@ -301,4 +322,22 @@ TEST_F(ShaderTest, ABindingsValuesReachTheProgramAtEveryUseWhoeverUploadedInBetw
     EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
     render->bindTexture(1, 0);
     render->bindTexture(2, 0);
+}
+
+TEST_F(ShaderTest, AProgramLinkedAgainIsMadeCurrentAtItsNextUse)
+{
+    const std::string path = dir.write("again.glsl", PLAIN);
+    ShaderBinding binding(path);
+    ASSERT_TRUE(binding.shader);
+    Render* render = Render::getInstance();
+    render->useShader(binding);
+    const GLuint first = binding.shader->getProgram();
+    EXPECT_EQ(static_cast<GLint>(first), integer(GL_CURRENT_PROGRAM));
+
+    // The same shader object with a new program: the renderer must not take
+    // it for the one it made current.
+    ASSERT_TRUE(binding.shader->load(path));
+    ASSERT_NE(first, binding.shader->getProgram());
+    render->useShader(binding);
+    EXPECT_EQ(static_cast<GLint>(binding.shader->getProgram()), integer(GL_CURRENT_PROGRAM));
 }
