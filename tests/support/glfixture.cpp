@@ -211,6 +211,30 @@ Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pi
     return Engine::Render::TextureManager::getInstance().get(id, w, h);
 }
 
+Engine::Render::TexturePtr GLTest::quarters()
+{
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
+    return makeTexture(8, 8, pixels);
+}
+
+std::vector<float> GLTest::uniformsBlock()
+{
+    std::vector<float> matrices(32, 0.0f);
+    GLint block = 0;
+    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &block);
+    if (block == 0) {
+        ADD_FAILURE() << "no buffer on the \"Uniforms\" binding point";
+        return matrices;
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(block));
+    glGetBufferSubData(
+        GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(matrices.size() * sizeof(float)), matrices.data());
+    return matrices;
+}
+
 Rgba GLTest::screenPixel(int x, int y)
 {
     const Engine::Render::FrameBuffer& b = Engine::Render::Render::getInstance()->getScreenBuffer();

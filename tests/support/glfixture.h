@@ -93,6 +93,13 @@ protected:
     static Rgba screenPixel(int x, int y);
     static Rgba interfacePixel(int x, int y);
     static Rgba windowPixel(int x, int y);
+    // 8 x 8: red top left, green top right, blue bottom left, white bottom
+    // right.
+    static Engine::Render::TexturePtr quarters();
+    // The "Uniforms" block as the programs read it: the 32 floats (view, then
+    // projection, column-major) of the buffer on binding point 0; a failure
+    // and zeros when none is bound there.
+    static std::vector<float> uniformsBlock();
     static GLint integer(GLenum name)
     {
         GLint value = 0;

@@ -25,15 +25,6 @@ class RenderTest : public GLTest {
 protected:
     Render* render = Render::getInstance();
 
-    // 8 x 8: red top left, green top right, blue bottom left, white bottom right.
-    static TexturePtr quarters()
-    {
-        std::vector<Rgba> pixels;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
-        return makeTexture(8, 8, pixels);
-    }
     // A camera in screen pixels of the buffers' size.
     Camera pixels() const
     {
@@ -153,12 +144,7 @@ TEST_F(RenderTest, PopStateRestoresMatricesTargetProgramAndLayer)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
     // The "Uniforms" block holds the restored camera's matrices again.
-    GLint block = 0;
-    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &block);
-    ASSERT_NE(0, block);
-    float matrices[32] = {};
-    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(block));
-    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof matrices, matrices);
+    const std::vector<float> matrices = uniformsBlock();
     const Mat4 view = world.viewMatrix.transposed();
     const Mat4 projection = world.projectionMatrix.transposed();
     for (int i = 0; i < 16; ++i) {

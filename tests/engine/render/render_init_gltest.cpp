@@ -199,12 +199,7 @@ TEST_F(RenderInitTest, InitWritesItsLinesShowsTheLoadingPictureAndLeavesTheGLSta
         = Engine::Render::ShaderManager::getInstance().find("shader/default_image.glsl");
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(static_cast<GLint>(image->getProgram()), integer(GL_CURRENT_PROGRAM));
-    GLint block = 0;
-    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &block);
-    ASSERT_NE(0, block);
-    float matrices[32] = {};
-    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(block));
-    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof matrices, matrices);
+    const std::vector<float> matrices = uniformsBlock();
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(i % 16 % 5 == 0 ? 1.0f : 0.0f, matrices[i]) << i;
     for (GLuint attribute = 0; attribute < 4; ++attribute) {

@@ -95,15 +95,6 @@ protected:
         EXPECT_EQ(firstHeight, render->getHeight());
     }
 
-    // 8 x 8: red top left, green top right, blue bottom left, white bottom right.
-    static TexturePtr quarters()
-    {
-        std::vector<Rgba> pixels;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
-        return makeTexture(8, 8, pixels);
-    }
     // Fills the current target with one colour behind the renderer's back.
     static void fill(float r, float g, float b, float a)
     {
@@ -436,12 +427,7 @@ TEST_F(RenderWindowTest, TranslateViewShiftsTheViewUntilTheNextCamera)
     EXPECT_EQ(1.0f, view.m[15]);
     EXPECT_EQ(nullptr, render->getCamera());
 
-    GLint buffer = 0;
-    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &buffer);
-    ASSERT_NE(0, buffer);
-    float matrices[32] = {};
-    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(buffer));
-    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof matrices, matrices);
+    const std::vector<float> matrices = uniformsBlock();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(view.m[i], matrices[i]) << i;
 
