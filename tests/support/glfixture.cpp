@@ -211,6 +211,24 @@ Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pi
     return Engine::Render::TextureManager::getInstance().get(id, w, h);
 }
 
+Camera GLTest::pixelCamera()
+{
+    const Engine::Render::FrameBuffer& screen = Render::getInstance()->getScreenBuffer();
+    Camera camera;
+    camera.setScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    return camera;
+}
+
+Camera GLTest::orbitCamera()
+{
+    const Engine::Render::FrameBuffer& screen = Render::getInstance()->getScreenBuffer();
+    Camera camera;
+    camera.setOrthographic(static_cast<float>(screen.width), static_cast<float>(screen.height), 0, 5000);
+    camera.orbit(Vec4(0, 0, 0, 0), 30, 45, 1000);
+    camera.viewDirty = true;
+    return camera;
+}
+
 Engine::Render::TexturePtr GLTest::quarters()
 {
     std::vector<Rgba> pixels;

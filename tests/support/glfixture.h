@@ -12,6 +12,7 @@
 // Helpers for reading pictures back and making small textures.
 #pragma once
 
+#include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/render/texture.h"
 
@@ -93,6 +94,12 @@ protected:
     static Rgba screenPixel(int x, int y);
     static Rgba interfacePixel(int x, int y);
     static Rgba windowPixel(int x, int y);
+    // A camera in screen pixels of the buffers' size: origin at the top
+    // left, y downwards, as the interface layer's.
+    static Camera pixelCamera();
+    // The game's view of the board: an orthographic orbit camera at pixel
+    // scale round the origin, turned 30 degrees and looking down at 45.
+    static Camera orbitCamera();
     // 8 x 8: red top left, green top right, blue bottom left, white bottom
     // right.
     static Engine::Render::TexturePtr quarters();

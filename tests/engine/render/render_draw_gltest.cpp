@@ -194,10 +194,7 @@ TEST_F(DrawTest, ASpriteStandsAsABillboardInTheWorld)
     SpriteInstance sprite(spriteFile("stand.xml"));
     ASSERT_NE(nullptr, sprite.sprite);
     const FrameBuffer& screen = render->getScreenBuffer();
-    Camera camera;
-    camera.setOrthographic(static_cast<float>(screen.width), static_cast<float>(screen.height), 0, 5000);
-    camera.orbit(Vec4(0, 0, 0, 0), 30, 45, 1000);
-    camera.viewDirty = true;
+    Camera camera = orbitCamera();
     render->applyCamera(camera);
 
     const Vec4 at(40, 20, 0, 0);

@@ -24,15 +24,6 @@ namespace {
 class RenderTest : public GLTest {
 protected:
     Render* render = Render::getInstance();
-
-    // A camera in screen pixels of the buffers' size.
-    Camera pixels() const
-    {
-        Camera camera;
-        camera.setScreen(static_cast<float>(render->getScreenBuffer().width),
-            static_cast<float>(render->getScreenBuffer().height));
-        return camera;
-    }
 };
 
 } // namespace
@@ -107,7 +98,7 @@ TEST_F(RenderTest, LayersSwitchTargetCameraAndDepthTest)
     EXPECT_EQ(Camera::SCREEN, render->getCamera()->projectionType);
 
     // The same layer again changes nothing: the interface camera is not re-applied.
-    Camera own = pixels();
+    Camera own = pixelCamera();
     render->applyCamera(own);
     render->setLayer(Render::LAYER_INTERFACE);
     EXPECT_EQ(&own, render->getCamera());
@@ -123,7 +114,7 @@ TEST_F(RenderTest, LayersSwitchTargetCameraAndDepthTest)
 TEST_F(RenderTest, PopStateRestoresMatricesTargetProgramAndLayer)
 {
     const GLint program = integer(GL_CURRENT_PROGRAM);
-    Camera world = pixels();
+    Camera world = pixelCamera();
     render->applyCamera(world);
     render->setColor(Vec4(1, 0, 0, 1));
 
@@ -161,7 +152,7 @@ TEST_F(RenderTest, PopStateRestoresMatricesTargetProgramAndLayer)
 TEST_F(RenderTest, PresentLaysTheInterfaceOverTheWorldAndStartsAFreshFrame)
 {
     TexturePtr texture = quarters();
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
     render->applyCamera(camera);
     render->drawTextureRegion(onScreen(20, 20), texture, 0, 0, 4, 4); // red, world
     render->drawTextureRegion(onScreen(40, 20), texture, 4, 0, 4, 4); // green, world

@@ -355,12 +355,10 @@ TEST_F(SmallWindowTest, TheLoadingPictureIsCentredInTheWindowsWidth)
 
 TEST_F(SmallWindowTest, ThePictureIsCopiedUnscaledToTheWindowsLowerLeftCorner)
 {
-    const FrameBuffer& screen = render->getScreenBuffer();
     TexturePtr red = makeTexture(8, 8, std::vector<Rgba>(64, RED));
     TexturePtr green = makeTexture(8, 8, std::vector<Rgba>(64, GREEN));
     TexturePtr blue = makeTexture(8, 8, std::vector<Rgba>(64, BLUE));
-    Camera pixels;
-    pixels.setScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    Camera pixels = pixelCamera();
     render->present();
     render->applyCamera(pixels);
     const float top = static_cast<float>(hiddenRows());

@@ -102,13 +102,6 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(0, 0, 0, 0);
     }
-    Camera pixels() const
-    {
-        Camera camera;
-        camera.setScreen(
-            static_cast<float>(render->getScreenWidth()), static_cast<float>(render->getScreenHeight()));
-        return camera;
-    }
     bool desktopFullscreen() const
     {
         const Uint32 flags = SDL_GetWindowFlags(render->getWindow());
@@ -263,7 +256,7 @@ TEST_F(RenderWindowTest, AResolutionChangeInTheWindowResizesWindowBuffersAndInte
     render->setLayer(Render::LAYER_INTERFACE);
     render->drawTexture(onScreen(628, 468), texture);
     render->setLayer(Render::LAYER_WORLD);
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
     render->applyCamera(camera);
     render->drawTextureRegion(onScreen(10, 10), texture, 4, 0, 4, 4); // green
     render->present();
@@ -368,7 +361,7 @@ TEST_F(RenderWindowTest, ALitProgramReadsTheLightAndTheLightOutlivesPresentUntil
     const GLuint block = lit.shader->getUniformBlockIndex("Light");
     ASSERT_NE(GL_INVALID_INDEX, block);
     TexturePtr texture = quarters();
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
 
     render->setLight(Vec4(0, 0, -1, 0), Vec4(1, 0.5f, 0.25f, 1));
     GLint lightBuffer = integer(GL_UNIFORM_BUFFER_BINDING);
@@ -433,7 +426,7 @@ TEST_F(RenderWindowTest, TranslateViewShiftsTheViewUntilTheNextCamera)
 
     // In pixels: everything drawn moves against the offset.
     TexturePtr texture = quarters();
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
     render->setLayer(Render::LAYER_INTERFACE);
     render->applyCamera(camera);
     render->translateView(Vec4(10, 5, 0, 0));

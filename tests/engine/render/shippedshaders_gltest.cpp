@@ -3,14 +3,12 @@
 // of the image shader.
 #include "engine/render/render.h"
 
-#include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "support/glfixture.h"
 
 #include <vector>
 
 using Engine::Math::Orientation;
-using Engine::Render::FrameBuffer;
 using Engine::Render::Render;
 using Engine::Render::TexturePtr;
 
@@ -19,18 +17,6 @@ namespace {
 class ShippedShadersTest : public GLTest {
 protected:
     Render* render = Render::getInstance();
-
-    // The game's view of the board: an orthographic orbit camera at pixel
-    // scale, looking down at 45 degrees.
-    Camera orbitCamera() const
-    {
-        const FrameBuffer& screen = render->getScreenBuffer();
-        Camera camera;
-        camera.setOrthographic(static_cast<float>(screen.width), static_cast<float>(screen.height), 0, 5000);
-        camera.orbit(Vec4(0, 0, 0, 0), 30, 45, 1000);
-        camera.viewDirty = true;
-        return camera;
-    }
 };
 
 } // namespace
