@@ -105,9 +105,12 @@ public:
     void forgetShader(const Shader* shader);
 
     // The draws (engine/render/render_draw.cpp). Each binds what it needs
-    // and leaves vertex attributes disabled and GL_ARRAY_BUFFER bound to the
-    // buffer it used. Quads hang from the orientation's position along its
-    // direction and against its up, in pixels.
+    // and leaves GL_ARRAY_BUFFER bound to the buffer it used. The draws of
+    // the renderer's own vertices (quads, lines, polygons) leave the vertex
+    // array of those bound for the next one; the others, and present, leave
+    // vertex array 0 bound with its attributes disabled. Quads hang from the
+    // orientation's position along its direction and against its up, in
+    // pixels.
     //
     // The instance's current frame from the sprite's own vertex buffer (no
     // upload), with the instance's binding, or the default image program
