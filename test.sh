@@ -28,7 +28,13 @@ run_ctest build
 [ "$quick" -eq 1 ] && exit 0
 
 echo "== Sanitizer build (clang, address + undefined)"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# intercept_tls_get_addr=0: clang 14's runtime takes the bounds of a
+# library's dynamic TLS block (the GL driver's) from what it believes is a
+# glibc header in front of it; under glibc 2.36 that reads garbage whenever
+# the heap puts the block at that alignment, and the leak check at exit then
+# crashes ("Tracer caught signal 11"). Without the interception the check
+# still scans every thread's stack and static TLS.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \

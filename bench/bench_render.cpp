@@ -84,6 +84,38 @@ bool writeAssets()
     return writeFile(spriteFile, sprite) && writeFile(fontFile, font);
 }
 
+// The play state's view of the board: an orthographic orbit camera of the
+// screen buffer's size, turned a little further at each frame.
+class OrbitView {
+public:
+    explicit OrbitView(Render* render)
+        : render(render)
+    {
+        camera.setOrthographic(static_cast<float>(render->getScreenBuffer().width),
+            static_cast<float>(render->getScreenBuffer().height), 0.0f, 5000.0f);
+    }
+    // The world layer, through the camera of the next frame.
+    void next()
+    {
+        render->setLayer(Render::LAYER_WORLD);
+        yaw += 0.5f;
+        camera.orbit(Vec4(320.0f, 320.0f, 0.0f, 0.0f), yaw, 60.0f, 1000.0f);
+        camera.viewDirty = true;
+        render->applyCamera(camera);
+    }
+    // A 40 x 25 grid of standing things on a board of 20 px fields.
+    static Vec4 place(int i)
+    {
+        return Vec4(static_cast<float>(i % 40) * 16.0f, static_cast<float>(i / 40) * 25.0f, 0.0f, 0.0f);
+    }
+
+    Camera camera;
+
+private:
+    Render* render;
+    float yaw = 45.0f;
+};
+
 // mixed: every quad differs from the one before in size (a 32 px and a
 // 16 px rectangle in turn), so each one gives the renderer new vertices; in
 // the plain frame all quads are alike, as the board tiles and most images are.
@@ -95,23 +127,14 @@ void drawFrame(benchmark::State& state, bool mixed)
         state.SkipWithError("image/icon.png is missing");
         return;
     }
-    const float width = static_cast<float>(render->getScreenBuffer().width);
-    const float height = static_cast<float>(render->getScreenBuffer().height);
-    Camera camera;
-    camera.setOrthographic(width, height, 0.0f, 5000.0f);
-    float yaw = 45.0f;
+    OrbitView view(render);
 
     for (auto _ : state) {
-        render->setLayer(Render::LAYER_WORLD);
-        yaw += 0.5f;
-        camera.orbit(Vec4(320.0f, 320.0f, 0.0f, 0.0f), yaw, 60.0f, 1000.0f);
-        camera.viewDirty = true;
-        render->applyCamera(camera);
-        // A 40 x 25 grid of sprites standing on a board of 20 px fields.
+        view.next();
         for (int i = 0; i < 1000; ++i) {
-            const Vec4 at(static_cast<float>(i % 40) * 16.0f, static_cast<float>(i / 40) * 25.0f, 0.0f, 0.0f);
             const float size = mixed && (i % 2) ? 16.0f : 32.0f;
-            render->drawTextureRegion(Orientation(camera, at), sprite, 0.0f, 0.0f, size, size);
+            render->drawTextureRegion(
+                Orientation(view.camera, OrbitView::place(i)), sprite, 0.0f, 0.0f, size, size);
         }
 
         render->setLayer(Render::LAYER_INTERFACE);
@@ -142,23 +165,14 @@ void sprites(benchmark::State& state)
         instances.emplace_back(walker);
         instances.back().update(static_cast<float>(i % 7) * 0.07f);
     }
-    const float width = static_cast<float>(render->getScreenBuffer().width);
-    const float height = static_cast<float>(render->getScreenBuffer().height);
-    Camera camera;
-    camera.setOrthographic(width, height, 0.0f, 5000.0f);
-    float yaw = 45.0f;
+    OrbitView view(render);
 
     for (auto _ : state) {
-        render->setLayer(Render::LAYER_WORLD);
-        yaw += 0.5f;
-        camera.orbit(Vec4(320.0f, 320.0f, 0.0f, 0.0f), yaw, 60.0f, 1000.0f);
-        camera.viewDirty = true;
-        render->applyCamera(camera);
+        view.next();
         for (int i = 0; i < 1000; ++i) {
             SpriteInstance& instance = instances[static_cast<size_t>(i)];
             instance.update(0.016f);
-            const Vec4 at(static_cast<float>(i % 40) * 16.0f, static_cast<float>(i / 40) * 25.0f, 0.0f, 0.0f);
-            render->drawSprite(Orientation(camera, at), instance);
+            render->drawSprite(Orientation(view.camera, OrbitView::place(i)), instance);
         }
         render->present();
     }
@@ -193,14 +207,22 @@ void text(benchmark::State& state)
 void frame(benchmark::State& state) { drawFrame(state, false); }
 void frame_mixed(benchmark::State& state) { drawFrame(state, true); }
 
-BENCHMARK(frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(frame_mixed)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(sprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(text)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+// Two seconds of frames, five times, on the wall clock: most of a frame's
+// work is the driver's, much of it on other threads, so CPU time would
+// neither measure it nor bound the run.
+void frames(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(frame)->Apply(frames);
+BENCHMARK(frame_mixed)->Apply(frames);
+BENCHMARK(sprites)->Apply(frames);
+BENCHMARK(text)->Apply(frames);
 
 } // namespace
 

@@ -1,5 +1,12 @@
 // Textured quads, sprites and images: the drawn texture (unit 0) tinted by
 // u_color, placed by u_model under the camera of the "Uniforms" block.
+//
+// Fragments of next to no opacity are discarded instead of drawn. Drawn,
+// they would still write depth: the world layer draws overlapping
+// billboards with the depth test on and in no order of distance, so a
+// sprite's transparent margin would hide whatever is drawn behind it later.
+// The limit (4 of 255) drops only what blending would hardly show, so
+// soft edges and translucent tints are drawn as before.
 #pragma dravnoke vertex
 #version 330 core
 #pragma dravnoke include uniforms.glsl
@@ -15,11 +22,15 @@ void main()
 
 #pragma dravnoke fragment
 #version 330 core
+const float NEARLY_TRANSPARENT = 4.0 / 255.0;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 in vec2 v_uv;
 out vec4 o_color;
 void main()
 {
-    o_color = texture(u_texture, v_uv) * u_color;
+    vec4 colour = texture(u_texture, v_uv) * u_color;
+    if (colour.a < NEARLY_TRANSPARENT)
+        discard;
+    o_color = colour;
 }

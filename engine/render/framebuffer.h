@@ -15,7 +15,9 @@ public:
     enum Flags { COLOR = 1, DEPTH = 2, DEPTH_STENCIL = 8 };
 
     // Makes the GL objects of the flags; true when the frame buffer is
-    // complete. Rebinds the texture and the draw frame buffer it found.
+    // complete. Rebinds the texture, the render buffer and the draw frame
+    // buffer it found. A failure deletes whatever it made and leaves the
+    // frame buffer empty.
     bool init(int width, int height, int flags);
     // Deletes the GL objects and zeroes every field.
     void clear();
@@ -27,6 +29,17 @@ public:
     GLuint fbo = 0;
     GLuint depthBuffer = 0;
     GLuint colorTexture = 0;
+
+private:
+    // The steps of init, in order; each writes its own lines and returns
+    // false on failure.
+    bool makeDepthBuffer(int width, int height, int flags);
+    bool makeColorTexture(int width, int height, int flags);
+    // The frame buffer with its attachments, cleared; true when complete.
+    bool makeFrameBuffer(int flags);
+    void attach(int flags);
+    // Deletes the GL objects that exist and zeroes every field, silently.
+    void deleteNames();
 };
 
 } // namespace Render

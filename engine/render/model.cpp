@@ -4,11 +4,10 @@
 #include "engine/io/resource.h"
 #include "engine/render/mtlreader.h"
 #include "engine/render/objreader.h"
+#include "engine/render/opengl.h"
 #include "engine/render/shadermanager.h"
 #include "engine/render/texturemanager.h"
 #include "engine/render/vertexcache.h"
-
-#include <GL/glu.h>
 
 #include <cstring>
 #include <vector>
@@ -107,8 +106,7 @@ bool Model::load(const std::string& path)
         glGenBuffers(1, &materialBuffer);
     if (materialBuffer == 0) {
         Log::error(LOG_HERE, "Model.load: Nie udalo sie zainicjowac UBO [GLid: %u]", 0u);
-        Log::error(
-            LOG_HERE, "Model.load: Blad: %s", reinterpret_cast<const char*>(gluErrorString(glGetError())));
+        Log::error(LOG_HERE, "Model.load: Blad: %s", OpenGL::errorText(glGetError()));
         return false;
     }
     // The material, zeros up to the next offset a uniform block may be

@@ -1,59 +1,12 @@
 #include "engine/render/render.h"
 
-#include "engine/debug/log.h"
 #include "engine/render/vertex.h"
-
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace Engine::Render {
-
-namespace {
-
-const char* errorText(GLenum error) { return reinterpret_cast<const char*>(gluErrorString(error)); }
-
-const char* glText(GLenum name)
-{
-    const GLubyte* text = glGetString(name);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-GLint glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-Uint32 windowFlags(int mode)
-{
-    switch (mode) {
-    case Render::WINDOWED:
-        return SDL_WINDOW_OPENGL;
-    case Render::FULLSCREEN_DESKTOP:
-        return SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP;
-    default:
-        return SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN;
-    }
-}
-
-} // namespace
-
-// Also the word of the window-mode switches in render_window.cpp.
-const char* Render::modeWord(int mode)
-{
-    switch (mode) {
-    case WINDOWED:
-        return "okno";
-    case FULLSCREEN_DESKTOP:
-        return "pełny ekran w oknie";
-    default:
-        return "pełny ekran";
-    }
-}
 
 Render* Render::getInstance()
 {
@@ -64,227 +17,6 @@ Render* Render::getInstance()
 Render::Render() { states.reserve(8); }
 
 Render::~Render() { free(); }
-
-bool Render::init(int width, int height, const std::string& title, const std::string& iconPath, int mode)
-{
-    if (window) {
-        Log::warning(LOG_HERE, "Render.init: Powtorna inicjalizacja rendera");
-        return true;
-    }
-    Log::info(LOG_HERE, "Render.init: Startowanie rendera...");
-    Log::debug(LOG_HERE, "Render.init: [%dx%dpx][title \"%s\"][icon \"%s\"][mode %s]", width, height,
-        title.c_str(), iconPath.c_str(), modeWord(mode));
-
-    Log::debug(LOG_HERE, "Render.init: Sterowniki:");
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        Log::debug(LOG_HERE, "Render.init:     [%2d]: %s", i, SDL_GetVideoDriver(i));
-    Log::debug(LOG_HERE, "Render.init: Urzadzenia:");
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_DisplayMode current {};
-        SDL_GetCurrentDisplayMode(i, &current);
-        const char* name = SDL_GetDisplayName(i);
-        Log::debug(LOG_HERE, "Render.init:     [%2d]: %s, %dx%dpx@%dHz", i, name ? name : "", current.w,
-            current.h, current.refresh_rate);
-    }
-
-    window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags(mode));
-    if (!window) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie utworzyc okna: %s", SDL_GetError());
-        return false;
-    }
-    windowMode = mode;
-    Log::ok(LOG_HERE, "Render.init: Utworzono okno");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    Log::debug(LOG_HERE, "Render.init: Wybrany sterownik: %s", driver ? driver : "");
-    SDL_DisplayMode display {};
-    if (SDL_GetWindowDisplayMode(window, &display) != 0) {
-        // Without a display mode the buffers take the window's own size.
-        Log::warning(LOG_HERE, "Render.init: Nie udalo sie odczytac trybu wyswietlania: %s", SDL_GetError());
-        SDL_GetWindowSize(window, &display.w, &display.h);
-    }
-    Log::info(LOG_HERE, "Render.init: Okno: %dx%dpx@%dHz", display.w, display.h, display.refresh_rate);
-    const int bufferWidth = display.w;
-    const int bufferHeight = display.h;
-
-    if (!iconPath.empty()) {
-        icon = Engine::Graphics::BitmapPtr(iconPath);
-        if (icon)
-            SDL_SetWindowIcon(window, icon->getSurface());
-    }
-
-    SDL_ShowWindow(window);
-    Log::info(LOG_HERE, "Render.init: Tworzenie kontekstu OpenGLa...");
-    context = SDL_GL_CreateContext(window);
-    if (!context) {
-        // No context, so no GL error to ask for: the windowing library knows why.
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie utworzyc kontekstu OpenGLa: %s", SDL_GetError());
-        return false;
-    }
-    Log::ok(LOG_HERE, "Render.init: Utworzono kontenst OpenGLa");
-
-    Log::info(LOG_HERE, "Render.init: Info:");
-    Log::info(LOG_HERE, "Render.init:     Producent: %s", glText(GL_VENDOR));
-    Log::info(LOG_HERE, "Render.init:     GPU      : %s", glText(GL_RENDERER));
-    Log::info(LOG_HERE, "Render.init:     OpenGL   : %s", glText(GL_VERSION));
-    Log::info(LOG_HERE, "Render.init:     Shader   : %s", glText(GL_SHADING_LANGUAGE_VERSION));
-    Log::info(LOG_HERE, "Render.init: OpenGL:");
-    const GLint units = glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
-    Log::info(LOG_HERE, "Render.init:     Maksymalna liczba tekstur: %d (min 48)", units);
-    boundTextures.assign(units > 0 ? static_cast<size_t>(units) : 0, 0);
-    Log::info(LOG_HERE, "Render.init:     Maksymalna wielkosc tekstury: %d (min 1024)",
-        glInteger(GL_MAX_RECTANGLE_TEXTURE_SIZE));
-    Log::info(LOG_HERE, "Render.init:     Maksymalna liczba uniformow: %d (min 1024)",
-        glInteger(GL_MAX_UNIFORM_LOCATIONS));
-    Log::info(LOG_HERE, "Render.init:     Maksymalna liczba buforow uniformow: %d",
-        glInteger(GL_MAX_UNIFORM_BUFFER_BINDINGS));
-    Log::info(LOG_HERE, "Render.init:     Maksymalna wielkosc bloku uniformow: %d",
-        glInteger(GL_MAX_UNIFORM_BLOCK_SIZE));
-
-    Log::info(LOG_HERE, "Render.init: Inicjalizacja GLEWa...");
-    GLenum glew = glewInit();
-    if (glew != GLEW_OK) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjalizowac GLEWa: %s",
-            reinterpret_cast<const char*>(glewGetErrorString(glew)));
-        return false;
-    }
-    Log::ok(LOG_HERE, "Render.init: Zainicjalizowano GLEWa");
-    // The queries above may leave errors of their own (a name unknown to an
-    // old driver); they belong to nobody.
-    while (glGetError() != GL_NO_ERROR) { }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    Log::info(LOG_HERE, "Render.init: Inicjalizacja buforow...");
-    glGenBuffers(1, &scratchBuffer);
-    if (scratchBuffer == 0) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac VBO [GLid: %u]", 0u);
-        GLenum error = glGetError();
-        if (error != GL_NO_ERROR)
-            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
-        return false;
-    }
-    Log::ok(LOG_HERE, "Render.init: Udalo sie zainicjowac VBO");
-    glGenBuffers(1, &matricesBuffer);
-    if (matricesBuffer == 0) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac UBO (macierze) [GLid: %u]", 0u);
-        GLenum error = glGetError();
-        if (error != GL_NO_ERROR)
-            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
-        return false;
-    }
-    glGenBuffers(1, &lightBuffer);
-    if (lightBuffer == 0) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac UBO (swiatlo) [GLid: %u]", 0u);
-        GLenum error = glGetError();
-        if (error != GL_NO_ERROR)
-            Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
-        return false;
-    }
-    Log::ok(LOG_HERE, "Render.init: Udalo sie zainicjowac UBO");
-
-    if (!screenBuffer.init(bufferWidth, bufferHeight, FrameBuffer::COLOR | FrameBuffer::DEPTH)) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac buforu ekranu");
-        return false;
-    }
-    if (!interfaceBuffer.init(bufferWidth, bufferHeight, FrameBuffer::COLOR)) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie zainicjowac buforu interfejsu");
-        return false;
-    }
-
-    const std::string imageShader = "shader/default_image.glsl";
-    defaultImageShader = ShaderBinding(imageShader);
-    if (!defaultImageShader.shader) {
-        Log::error(
-            LOG_HERE, "Render.init: Nie udalo sie wczytac domyslnego shadera (%s)", imageShader.c_str());
-        return false;
-    }
-    const std::string primitiveShader = "shader/default_primitive.glsl";
-    defaultPrimitiveShader = ShaderBinding(primitiveShader);
-    if (!defaultPrimitiveShader.shader) {
-        Log::error(LOG_HERE, "Render.init: Nie udalo sie wczytac domyslnego shadera prymitywow (%s)",
-            primitiveShader.c_str());
-        return false;
-    }
-
-    interfaceCamera.setScreen(static_cast<float>(bufferWidth), static_cast<float>(bufferHeight));
-
-    if (SDL_GL_SetSwapInterval(1) != 0)
-        Log::warning(LOG_HERE, "Render.init: Nie udalo sie wlaczyc vsynca");
-
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-
-    states.clear();
-    states.push_back(RenderState());
-    uploadMatrices(top());
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR)
-        Log::error(LOG_HERE, "Render.%s: Blad: %s", "init", errorText(error));
-
-    setTarget(&screenBuffer, true);
-    useShader(defaultImageShader);
-
-    TexturePtr loading("image/loading.png");
-    if (loading) {
-        Log::info(LOG_HERE, "Render.init: Wyswietlanie ekranu wczytywania");
-        setLayer(LAYER_INTERFACE);
-        const Engine::Math::Orientation& screen = Engine::Math::Orientation::SCREEN;
-        const float left = (static_cast<float>(getWidth()) - static_cast<float>(loading->getWidth())) * 0.5f;
-        Engine::Math::Orientation at(screen.position + Vec4(left, 0.0f, 0.0f, 0.0f), screen.direction,
-            screen.up, Vec4(1.0f, 1.0f, 1.0f, 0.0f));
-        drawTexture(at, loading);
-        present();
-    }
-    return true;
-}
-
-void Render::free()
-{
-    if (scratchBuffer != 0) {
-        glDeleteBuffers(1, &scratchBuffer);
-        scratchBuffer = 0;
-    }
-    scratchContents.clear();
-    scratchCapacity = 0;
-    scratchUsed = 0;
-    scratchFirst = 0;
-    if (matricesBuffer != 0) {
-        glDeleteBuffers(1, &matricesBuffer);
-        matricesBuffer = 0;
-    }
-    // The light buffer and the interface buffer go too: their names would
-    // otherwise outlive the context and be deleted in the next one, where
-    // they may belong to something else.
-    if (lightBuffer != 0) {
-        glDeleteBuffers(1, &lightBuffer);
-        lightBuffer = 0;
-    }
-    screenBuffer.free();
-    interfaceBuffer.free();
-    defaultImageShader = ShaderBinding();
-    defaultPrimitiveShader = ShaderBinding();
-    screenShader = ShaderBinding();
-    activeUnit = 0;
-    boundTextures.clear();
-    forgetUniforms();
-    states.clear();
-    interfaceUsed = false;
-    if (context) {
-        SDL_GL_DeleteContext(context);
-        context = nullptr;
-    }
-    icon.reset();
-    if (window) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
-    }
-}
 
 int Render::getWidth() const
 {
@@ -367,8 +99,6 @@ void Render::setShader(Shader* shader)
     if (shader == state.shader)
         return;
     state.shader = shader;
-    // What the last program was given says nothing about this one.
-    forgetUniforms();
     if (!shader) {
         glUseProgram(0);
         return;
@@ -392,7 +122,7 @@ void Render::setShader(Shader* shader)
 void Render::useShader(ShaderBinding& binding)
 {
     setShader(binding.shader.get());
-    applyBinding(binding);
+    binding.apply();
 }
 
 void Render::pushState() { states.push_back(states.back()); }
@@ -441,6 +171,14 @@ void Render::forgetTexture(GLuint id)
     for (GLuint& bound : boundTextures) {
         if (bound == id)
             bound = 0;
+    }
+}
+
+void Render::forgetShader(const Shader* shader)
+{
+    for (RenderState& state : states) {
+        if (state.shader == shader)
+            state.shader = nullptr;
     }
 }
 
@@ -541,7 +279,6 @@ void Render::present()
     quad[3].position = Vec4(1.0f, -1.0f, 0.0f);
     quad[3].uv = Vec4(1.0f, 0.0f, 0.0f);
     const GLint first = streamScratch(quad, 4);
-    enableQuadAttributes();
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.
     glDisable(GL_DEPTH_TEST);
@@ -550,11 +287,10 @@ void Render::present()
     const Vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
     if (screenShader.shader) {
         useShader(screenShader);
-        uploadUniform(screenShader.shader->getUniformLocation("time"),
-            Uniform::integer(static_cast<int>(SDL_GetTicks())));
+        glUniform1i(screenShader.shader->getUniformLocation("time"), static_cast<GLint>(SDL_GetTicks()));
         setModelAndColor(unit, white);
         bindTexture(0, screenBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, first, 4);
+        drawScratch(GL_QUADS, first, 4);
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenBuffer.fbo);
         glBlitFramebuffer(0, 0, screenBuffer.width, screenBuffer.height, place.x, place.y,
@@ -566,9 +302,9 @@ void Render::present()
         useShader(defaultImageShader);
         setModelAndColor(unit, white);
         bindTexture(0, interfaceBuffer.colorTexture);
-        glDrawArrays(GL_QUADS, first, 4);
+        drawScratch(GL_QUADS, first, 4);
     }
-    disableQuadAttributes();
+    useVertexArray(0);
     SDL_GL_SwapWindow(window);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -602,6 +338,23 @@ void Render::disableQuadAttributes()
 {
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
+}
+
+void Render::drawScratch(GLenum mode, GLint first, GLsizei count)
+{
+    // Each change of the vertex state makes the driver validate it again at
+    // the next draw, which costs far more than the draw when the buffer was
+    // written since: a run of quads, lines and polygons keeps one state.
+    useVertexArray(scratchArray);
+    glDrawArrays(mode, first, count);
+}
+
+void Render::useVertexArray(GLuint array)
+{
+    if (array == boundArray)
+        return;
+    boundArray = array;
+    glBindVertexArray(array);
 }
 
 } // namespace Engine::Render

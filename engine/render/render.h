@@ -30,7 +30,6 @@
 #include "engine/render/renderstate.h"
 #include "engine/render/shaderbinding.h"
 #include "engine/render/texture.h"
-#include "engine/render/uniform.h"
 #include "engine/render/vertex.h"
 #include "engine/render/vertexbuffer.h"
 
@@ -84,7 +83,8 @@ public:
     Vec4 getColor() const;
     void setTarget(FrameBuffer* target, bool clear);
     void setShader(Shader* shader);
-    // Makes the binding's program current and uploads its values.
+    // Makes the binding's program current and uploads its values, also when
+    // the program was current already.
     void useShader(ShaderBinding& binding);
     // Saves and restores the top state (matrices, target, program, tint,
     // light, layer).
@@ -99,11 +99,18 @@ public:
     // cache, so that a reused GL name is bound again.
     void forgetTexture(GLuint id);
     void forgetTexture(const TexturePtr& texture);
+    // Drops a shader whose program is about to be deleted from every render
+    // state, so that the next setShader makes a program current again even
+    // when a new one comes in the same object or at the same address.
+    void forgetShader(const Shader* shader);
 
     // The draws (engine/render/render_draw.cpp). Each binds what it needs
-    // and leaves vertex attributes disabled and GL_ARRAY_BUFFER bound to the
-    // buffer it used. Quads hang from the orientation's position along its
-    // direction and against its up, in pixels.
+    // and leaves GL_ARRAY_BUFFER bound to the buffer it used. The draws of
+    // the renderer's own vertices (quads, lines, polygons) leave the vertex
+    // array of those bound for the next one; the others, and present, leave
+    // vertex array 0 bound with its attributes disabled. Quads hang from the
+    // orientation's position along its direction and against its up, in
+    // pixels.
     //
     // The instance's current frame from the sprite's own vertex buffer (no
     // upload), with the instance's binding, or the default image program
@@ -142,7 +149,7 @@ public:
     void drawTexture(const Engine::Math::Orientation& at, const TexturePtr& texture);
     // A model's triangles placed by the orientation, with the model's own
     // binding (the top state's program when it has none), its material and
-    // the top state's light and tint (engine/render/rendermodel.cpp).
+    // the top state's light and tint (engine/render/render_model.cpp).
     void drawModel(const Engine::Math::Orientation& at, Model& model);
 
     // Ends the frame: world picture, then the interface when it was used,
@@ -207,6 +214,10 @@ private:
     // vertices in the buffer bound to GL_ARRAY_BUFFER: all a quad needs.
     static void enableQuadAttributes();
     static void disableQuadAttributes();
+    // Draws vertices of scratchBuffer through scratchArray.
+    void drawScratch(GLenum mode, GLint first, GLsizei count);
+    // Binds a vertex array unless it is the one bound last.
+    void useVertexArray(GLuint array);
     Render();
     ~Render();
     Render(const Render&) = delete;
@@ -214,12 +225,37 @@ private:
 
     // The log word of a window mode.
     static const char* modeWord(int mode);
+    // The steps of init, in order; the failing ones write their lines and
+    // return false, leaving what was made so far.
+    void logVideoDevices();
+    // The window, and the size of its display mode: the buffers' size.
+    bool openWindow(
+        int width, int height, const std::string& title, int mode, int* bufferWidth, int* bufferHeight);
+    void setIcon(const std::string& iconPath);
+    bool makeContext();
+    // What the context offers; sizes the texture-unit cache.
+    void logContext();
+    bool startGlew();
+    // The scratch and uniform buffers and the two frame buffers.
+    bool makeBuffers(int bufferWidth, int bufferHeight);
+    bool makeBuffer(GLuint* name, const char* what);
+    bool makeScratchArray();
+    // The line of a GL error left pending, if any.
+    static void logPendingError();
+    bool loadDefaultShaders();
+    // The interface camera, vsync, the GL state and the first render state.
+    void startFirstFrame(int bufferWidth, int bufferHeight);
+    // "image/loading.png" on the interface layer, presented once.
+    void showLoadingPicture();
     // Remakes both buffers at the size (setResolution); false, with the old
     // ones kept, when they cannot be made.
     bool resizeBuffers(int width, int height);
 
     RenderState& top() { return states.back(); }
     void uploadMatrices(const RenderState& state);
+    // "u_model" and "u_color" of the top state's program, uploaded at every
+    // draw: the program may have been given other values since the last one
+    // (another binding's apply, a caller's own glUniform).
     void setModelAndColor(const Mat4& model, const Vec4& colour);
     // Binds scratchBuffer and gives it the vertices, unless it holds them
     // already; returns the index of the first of them, for glDrawArrays.
@@ -231,6 +267,12 @@ private:
     int windowMode = WINDOWED;
     Engine::Graphics::BitmapPtr icon;
     GLuint scratchBuffer = 0;
+    // The vertex state of scratchBuffer, set up once: attributes 0 and 1 of
+    // its 64-byte vertices. It stays bound from one draw of scratchBuffer to
+    // the next and gives way to vertex array 0 (its attributes disabled) for
+    // the draws of other buffers and at the end of each frame.
+    GLuint scratchArray = 0;
+    GLuint boundArray = 0; // the vertex array last bound
     std::vector<Vertex> scratchContents; // the vertices written last
     static constexpr size_t SCRATCH_BYTES = 64 * 1024;
     size_t scratchCapacity = 0; // bytes of the buffer's storage
@@ -251,42 +293,8 @@ private:
     // A quad of the rectangle (x, y, w, h) of a texture of W x H pixels.
     void drawQuad(const Engine::Math::Orientation& at, GLuint texture, float x, float y, float w, float h,
         float textureWidth, float textureHeight);
-    // Gives a uniform of the current program a value, unless the program
-    // already holds that value from an earlier upload (GL keeps uniforms per
-    // program). What was uploaded is forgotten whenever another program
-    // becomes current.
-    void uploadUniform(int location, const Uniform& value);
-    void forgetUniforms();
-    // A binding's values through uploadUniform, its textures on units 1, 2
-    // ... in the order of their locations.
-    void applyBinding(const ShaderBinding& binding);
-
-    struct UploadedUniform {
-        int location;
-        Uniform value;
-    };
-    // The current program's uniforms as last uploaded, and whose they are.
-    std::vector<UploadedUniform> uploadedUniforms;
-    const Shader* uniformsShader = nullptr;
-    GLuint uniformsProgram = 0;
     std::vector<Vertex> polygonVertices; // drawPolygon's list, kept to reuse its memory
     std::vector<RenderState> states;
 };
-
-// OpenGL debug output (engine/render/render_window.cpp).
-namespace OpenGL {
-
-// A debug-output callback: writes every message but notifications to the
-// log, as an error (high severity), a warning (medium) or an information
-// line, with the name of the message's source.
-void GLAPIENTRY debugCallback(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
-    const GLchar* message, const void* user);
-// Registers debugCallback and turns synchronous debug output on (or turns it
-// off and unregisters it) in the current context; false when the context
-// offers no debug output (neither GL_KHR_debug / OpenGL 4.3 nor
-// GL_ARB_debug_output). The renderer itself never calls it.
-bool setDebugOutput(bool on);
-
-} // namespace OpenGL
 
 } // namespace Engine::Render

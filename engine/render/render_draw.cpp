@@ -1,95 +1,30 @@
 // The renderer's draw calls: sprites, images, textures, frame buffers,
-// lines, polygons and vertex buffers, and the uniform uploads they share.
+// lines, polygons and vertex buffers.
 #include "engine/render/render.h"
 
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/spriteinstance.h"
 #include "engine/render/shader.h"
 
-#include <cstring>
-
 namespace Engine::Render {
 
 namespace {
 
-void enablePosition()
-{
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Vertex::STRIDE, reinterpret_cast<const void*>(0));
-}
-
-bool sameValue(const Uniform& a, const Uniform& b)
-{
-    return a.type == b.type && std::memcmp(a.value, b.value, sizeof a.value) == 0;
-}
-
-Uniform colourValue(const Vec4& colour)
+void uploadColour(int location, const Vec4& colour)
 {
     const float rgba[4] = { colour.x, colour.y, colour.z, colour.w };
-    return Uniform::vector(rgba);
+    glUniform4fv(location, 1, rgba);
 }
 
 } // namespace
-
-void Render::forgetUniforms()
-{
-    uploadedUniforms.clear();
-    uniformsShader = nullptr;
-    uniformsProgram = 0;
-}
-
-void Render::uploadUniform(int location, const Uniform& value)
-{
-    if (location < 0 || states.empty())
-        return;
-    const Shader* shader = top().shader;
-    if (!shader)
-        return;
-    // The program name is compared too: a shader made where a deleted one
-    // stood may come back at the same address.
-    if (shader != uniformsShader || shader->getProgram() != uniformsProgram) {
-        uploadedUniforms.clear();
-        uniformsShader = shader;
-        uniformsProgram = shader->getProgram();
-    }
-    for (UploadedUniform& known : uploadedUniforms) {
-        if (known.location != location)
-            continue;
-        if (sameValue(known.value, value))
-            return;
-        known.value = value;
-        value.upload(location);
-        return;
-    }
-    uploadedUniforms.push_back(UploadedUniform { location, value });
-    value.upload(location);
-}
-
-void Render::applyBinding(const ShaderBinding& binding)
-{
-    if (!binding.shader)
-        return;
-    int unit = 1;
-    for (const auto& [location, uniform] : binding.uniforms) {
-        if (uniform.type == Uniform::TEXTURE) {
-            // Units are shared by all programs: bound every time, through
-            // the cache; the sampler's unit is the program's own.
-            bindTexture(unit, uniform.value[0]);
-            uploadUniform(location, Uniform::integer(unit));
-            ++unit;
-        } else {
-            uploadUniform(location, uniform);
-        }
-    }
-}
 
 void Render::setModelAndColor(const Mat4& model, const Vec4& colour)
 {
     Shader* shader = top().shader;
     if (!shader)
         return;
-    uploadUniform(shader->getUniformLocation("u_model"), Uniform::matrix(model.m));
-    uploadUniform(shader->getUniformLocation("u_color"), colourValue(colour));
+    glUniformMatrix4fv(shader->getUniformLocation("u_model"), 1, GL_TRUE, model.m);
+    uploadColour(shader->getUniformLocation("u_color"), colour);
 }
 
 void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float x, float y, float w, float h,
@@ -112,10 +47,8 @@ void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float
     quad[3].position = Vec4(0.0f, -h, 0.0f);
     quad[3].uv = Vec4(u0, v1, 0.0f);
     const GLint first = streamScratch(quad, 4);
-    enableQuadAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
-    glDrawArrays(GL_QUADS, first, 4);
-    disableQuadAttributes();
+    drawScratch(GL_QUADS, first, 4);
 }
 
 void Render::drawTextureRegion(
@@ -177,6 +110,7 @@ void Render::drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::S
         return;
     useShader(instance.shader.shader ? instance.shader : defaultImageShader);
     bindTexture(0, frame->image->getTexture());
+    useVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, vertices.getId());
     enableQuadAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
@@ -192,16 +126,14 @@ void Render::drawLine(const Vec4& from, const Vec4& to, const Vec4& colour)
     line[1].position = Vec4(to.x, to.y, to.z);
     line[1].uv = Vec4(1.0f, 1.0f, 0.0f);
     const GLint first = streamScratch(line, 2);
-    enablePosition();
     useShader(defaultPrimitiveShader);
     if (Shader* shader = top().shader)
-        uploadUniform(shader->getUniformLocation("u_color"), colourValue(colour));
+        uploadColour(shader->getUniformLocation("u_color"), colour);
     glLineWidth(4.0f);
     glDisable(GL_TEXTURE_2D);
-    glDrawArrays(GL_LINES, first, 2);
+    drawScratch(GL_LINES, first, 2);
     glEnable(GL_TEXTURE_2D);
     glLineWidth(1.0f);
-    glDisableVertexAttribArray(0);
     popState();
 }
 
@@ -226,17 +158,15 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
         polygonVertices[i + 1].position = Vec4(points[i].x, points[i].y, points[i].z);
     polygonVertices[n + 1].position = polygonVertices[1].position;
     const GLint first = streamScratch(polygonVertices.data(), polygonVertices.size());
-    enablePosition();
     useShader(defaultPrimitiveShader);
     glDisable(GL_TEXTURE_2D);
     Shader* shader = top().shader;
     const int colourAt = shader ? shader->getUniformLocation("u_color") : -1;
-    uploadUniform(colourAt, colourValue(outline));
-    glDrawArrays(GL_LINE_STRIP, first + 1, static_cast<GLsizei>(n + 1));
-    uploadUniform(colourAt, colourValue(fill));
-    glDrawArrays(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
+    uploadColour(colourAt, outline);
+    drawScratch(GL_LINE_STRIP, first + 1, static_cast<GLsizei>(n + 1));
+    uploadColour(colourAt, fill);
+    drawScratch(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
     glEnable(GL_TEXTURE_2D);
-    glDisableVertexAttribArray(0);
     popState();
 }
 
@@ -258,6 +188,7 @@ void Render::drawVertexBuffer(const Engine::Math::Orientation& at, VertexBuffer&
         end = count;
     if (end <= first)
         return;
+    useVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.getId());
     VertexBuffer::enableAttributes();
     setModelAndColor(at.getMatrix(), top().colour);

@@ -1,6 +1,6 @@
 // The renderer's facilities beyond the frame itself: window mode and size
 // changes, the directional light, shifting the view, the post-process screen
-// shader, small queries and shortcuts, and OpenGL debug output to the log.
+// shader, small queries and shortcuts.
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
 
@@ -18,13 +18,6 @@ Uint32 fullscreenFlags(int mode)
     default:
         return 0;
     }
-}
-
-// Deletes whatever a frame buffer holds, also after a failed init.
-void drop(FrameBuffer& buffer)
-{
-    if (buffer.fbo != 0 || buffer.colorTexture != 0 || buffer.depthBuffer != 0)
-        buffer.clear();
 }
 
 } // namespace
@@ -81,8 +74,9 @@ bool Render::resizeBuffers(int width, int height)
         interfaceBuffer = ui;
         interfaceCamera.setScreen(static_cast<float>(width), static_cast<float>(height));
     } else {
-        drop(screen);
-        drop(ui);
+        // A failed init leaves nothing; the one made before it goes.
+        screen.free();
+        ui.free();
         Log::error(LOG_HERE, "Render.setResolution: Nie udalo sie zmienic rozmiaru buforow na %dx%dpx", width,
             height);
     }
@@ -180,79 +174,5 @@ int Render::getMaxTextureSize() const
     glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE, &size);
     return size;
 }
-
-namespace OpenGL {
-
-namespace {
-
-const char* sourceName(GLenum source)
-{
-    switch (source) {
-    case GL_DEBUG_SOURCE_API:
-        return "api";
-    case GL_DEBUG_SOURCE_WINDOW_SYSTEM:
-        return "window";
-    case GL_DEBUG_SOURCE_SHADER_COMPILER:
-        return "shader";
-    case GL_DEBUG_SOURCE_THIRD_PARTY:
-        return "3rd party";
-    case GL_DEBUG_SOURCE_APPLICATION:
-        return "app";
-    case GL_DEBUG_SOURCE_OTHER:
-        return "other";
-    default:
-        return "";
-    }
-}
-
-} // namespace
-
-void GLAPIENTRY debugCallback(GLenum source, GLenum /*type*/, GLuint /*id*/, GLenum severity,
-    GLsizei /*length*/, const GLchar* message, const void* /*user*/)
-{
-    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION)
-        return;
-    const char* name = sourceName(source);
-    const char* text = message ? message : "";
-    if (severity == GL_DEBUG_SEVERITY_HIGH)
-        Log::error(LOG_HERE, "OpenGL.debugCallback: %s: %s", name, text);
-    else if (severity == GL_DEBUG_SEVERITY_MEDIUM)
-        Log::warning(LOG_HERE, "OpenGL.debugCallback: %s: %s", name, text);
-    else
-        Log::info(LOG_HERE, "OpenGL.debugCallback: %s: %s", name, text);
-}
-
-bool setDebugOutput(bool on)
-{
-    // Synchronous output: the line is written inside the offending call, on
-    // the calling thread, where a debugger shows who made it.
-    if (glDebugMessageCallback) {
-        if (on) {
-            glDebugMessageCallback(debugCallback, nullptr);
-            glEnable(GL_DEBUG_OUTPUT);
-            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-        } else {
-            glDisable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-            glDisable(GL_DEBUG_OUTPUT);
-            glDebugMessageCallback(nullptr, nullptr);
-        }
-        return true;
-    }
-    if (glDebugMessageCallbackARB) {
-        // The older extension has no switch of its own: a registered
-        // callback gets the messages of a debug context.
-        if (on) {
-            glDebugMessageCallbackARB(debugCallback, nullptr);
-            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS_ARB);
-        } else {
-            glDisable(GL_DEBUG_OUTPUT_SYNCHRONOUS_ARB);
-            glDebugMessageCallbackARB(nullptr, nullptr);
-        }
-        return true;
-    }
-    return false;
-}
-
-} // namespace OpenGL
 
 } // namespace Engine::Render

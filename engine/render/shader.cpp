@@ -2,9 +2,9 @@
 
 #include "engine/debug/log.h"
 #include "engine/io/resource.h"
+#include "engine/render/opengl.h"
+#include "engine/render/render.h"
 #include "engine/render/shadersource.h"
-
-#include <GL/glu.h>
 
 #include <cstring>
 #include <memory>
@@ -13,8 +13,6 @@
 namespace Engine::Render {
 
 namespace {
-
-const char* errorText(GLenum error) { return reinterpret_cast<const char*>(gluErrorString(error)); }
 
 // Writes a GL info log line by line as "Shader.load: <line>".
 void logLines(const std::vector<char>& log)
@@ -70,7 +68,7 @@ bool Shader::load(const std::string& path)
     const std::string fragmentPath = path + ".fs";
     clear();
     // Old errors of other code must not count as this load's.
-    while (glGetError() != GL_NO_ERROR) { }
+    OpenGL::dropErrors();
     Log::info(LOG_HERE, "Shader.load: Wczytywanie \"%s\"", path.c_str());
 
     ShaderSource source(resourceExists, readResource);
@@ -92,7 +90,7 @@ bool Shader::load(const std::string& path)
     GLenum error = glGetError();
     if (program == 0 || error != GL_NO_ERROR) {
         Log::error(LOG_HERE, "Shader.load: Nie udalo sie utworzyc programu");
-        Log::error(LOG_HERE, "Shader.load: %s", errorText(error));
+        Log::error(LOG_HERE, "Shader.load: %s", OpenGL::errorText(error));
         if (program != 0)
             glDeleteProgram(program);
         program = 0;
@@ -116,7 +114,7 @@ bool Shader::load(const std::string& path)
         Log::error(LOG_HERE, "Shader.load: Linkowanie programu nie powiodlo sie \"%s\", \"%s\"",
             vertexPath.c_str(), fragmentPath.c_str());
         if (error != GL_NO_ERROR) {
-            Log::error(LOG_HERE, "Shader.load: %s", errorText(error));
+            Log::error(LOG_HERE, "Shader.load: %s", OpenGL::errorText(error));
         } else {
             // No GL error: the linker's own log tells what went wrong.
             GLint length = 0;
@@ -125,7 +123,7 @@ bool Shader::load(const std::string& path)
             if (length > 0)
                 glGetProgramInfoLog(program, length, nullptr, log.data());
             if (std::strlen(log.empty() ? "" : log.data()) == 0)
-                Log::error(LOG_HERE, "Shader.load: %s", errorText(error));
+                Log::error(LOG_HERE, "Shader.load: %s", OpenGL::errorText(error));
             else
                 logLines(log);
         }
@@ -142,8 +140,12 @@ void Shader::clear()
 {
     Log::debug(LOG_HERE, "Shader.clear: Czyszczenie shadera: [program: %u] [uniforms: %u]", program,
         static_cast<unsigned>(cache.size()));
-    if (program != 0)
+    if (program != 0) {
+        // The renderer must not take a program made later in this object, or
+        // a shader made later at its address, for the one it made current.
+        Render::getInstance()->forgetShader(this);
         glDeleteProgram(program);
+    }
     program = 0;
     cache.clear();
 }

@@ -4,9 +4,9 @@
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmapmanager.h"
 #include "engine/render/headless.h"
+#include "engine/render/opengl.h"
 #include "engine/render/render.h"
 
-#include <GL/glu.h>
 #include <SDL2/SDL.h>
 
 using Engine::Render::Texture;
@@ -18,19 +18,6 @@ template struct Engine::Core::NamedHandleTraits<Texture, TextureManager>;
 namespace Engine::Render {
 
 namespace {
-
-// Drops the errors earlier code left behind, so the next glGetError speaks
-// of our own calls only. Bounded: without a context the queue never empties.
-void dropErrors()
-{
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) { }
-}
-
-const char* errorText(GLenum error)
-{
-    const GLubyte* text = gluErrorString(error);
-    return text ? reinterpret_cast<const char*>(text) : "?";
-}
 
 // Remembers the texture bound to GL_TEXTURE_2D on the active unit and binds
 // it again on restore() or at the end of the scope.
@@ -147,12 +134,12 @@ TexturePtr TextureManager::get(const std::string& path)
         return TexturePtr(texture);
     }
 
-    dropErrors();
+    OpenGL::dropErrors();
     glGenTextures(1, &texture->id);
     GLenum error = glGetError();
     if (texture->id == 0 || error != GL_NO_ERROR) {
         Log::error(LOG_HERE, "TextureManager.get: Nie udalo sie dostac tekstury dla \"%s\"", path.c_str());
-        Log::error(LOG_HERE, "TextureManager.get: Blad: %s", errorText(error));
+        Log::error(LOG_HERE, "TextureManager.get: Blad: %s", OpenGL::errorText(error));
         deleteName(texture->id);
         discard(texture);
         return nullptr;
@@ -168,7 +155,7 @@ TexturePtr TextureManager::get(const std::string& path)
         binding.restore();
         Log::error(
             LOG_HERE, "TextureManager.get: Nie udalo sie wygenerowac tekstury dla \"%s\"", path.c_str());
-        Log::error(LOG_HERE, "TextureManager.get: Blad: %s", errorText(error));
+        Log::error(LOG_HERE, "TextureManager.get: Blad: %s", OpenGL::errorText(error));
         deleteName(texture->id);
         discard(texture);
         return nullptr;
@@ -203,7 +190,7 @@ TexturePtr TextureManager::get(const Engine::Graphics::Bitmap& bitmap)
         return TexturePtr(texture);
     }
 
-    dropErrors();
+    OpenGL::dropErrors();
     glGenTextures(1, &texture->id);
     GLenum error = glGetError();
     if (texture->id == 0 || error != GL_NO_ERROR) {
@@ -252,7 +239,7 @@ TexturePtr TextureManager::get(GLuint id, int width, int height)
         return TexturePtr(texture);
     }
 
-    dropErrors();
+    OpenGL::dropErrors();
     BindingKeeper binding;
     glBindTexture(GL_TEXTURE_2D, id);
     setSampling(GL_NEAREST);
@@ -287,7 +274,7 @@ TexturePtr TextureManager::get(Texture& texture, const Engine::Graphics::Bitmap&
     if (Headless::isOn())
         return TexturePtr(&texture);
 
-    dropErrors();
+    OpenGL::dropErrors();
     BindingKeeper binding;
     glBindTexture(GL_TEXTURE_2D, texture.id);
     GLenum error = upload(texture.width, texture.height, bitmap);

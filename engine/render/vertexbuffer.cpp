@@ -2,8 +2,7 @@
 
 #include "engine/debug/log.h"
 #include "engine/graphics/spriteinstance.h"
-
-#include <GL/glu.h>
+#include "engine/render/opengl.h"
 
 #include <cstdio>
 #include <memory>
@@ -11,8 +10,6 @@
 namespace Engine::Render {
 
 namespace {
-
-const char* errorText(GLenum error) { return reinterpret_cast<const char*>(gluErrorString(error)); }
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -83,7 +80,7 @@ bool VertexBuffer::upload(const char* name, const Vertex* vertices, unsigned cou
         GLenum error = glGetError();
         if (error != GL_NO_ERROR || vbo == 0) {
             Log::error(LOG_HERE, "VertexBuffer.%s: Nie udalo sie utworzyc VBO", name);
-            Log::error(LOG_HERE, "VertexBuffer.%s: %s", name, errorText(error));
+            Log::error(LOG_HERE, "VertexBuffer.%s: %s", name, OpenGL::errorText(error));
             return false;
         }
         Log::ok(LOG_HERE, "VertexBuffer.%s: Utworzono VertexBuffer [GLid: %u]", name, vbo);
@@ -95,7 +92,7 @@ bool VertexBuffer::upload(const char* name, const Vertex* vertices, unsigned cou
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         Log::error(LOG_HERE, "VertexBuffer.%s: Nie udalo sie wgrac danych do VBO [GLid: %u]", name, vbo);
-        Log::error(LOG_HERE, "VertexBuffer.%s: %s", name, errorText(error));
+        Log::error(LOG_HERE, "VertexBuffer.%s: %s", name, OpenGL::errorText(error));
         return false;
     }
     Log::ok(LOG_HERE, "VertexBuffer.%s: Wgranych wierzcholkow: %u [GLid: %u]", name, count, vbo);
@@ -110,7 +107,7 @@ bool VertexBuffer::finalize()
         Log::error(LOG_HERE, "VertexBuffer.finalize: Nie wgrano wierzcholkow");
         return false;
     }
-    glGetError();
+    OpenGL::dropErrors();
     const unsigned count = static_cast<unsigned>(pending.size());
     Log::info(LOG_HERE, "VertexBuffer.finalize: Finalizowanie bufora, %u wierzcholkow", count);
     if (!upload("finalize", pending.data(), count))
@@ -121,7 +118,7 @@ bool VertexBuffer::finalize()
 
 bool VertexBuffer::init(const Vertex* vertices, unsigned count)
 {
-    glGetError();
+    OpenGL::dropErrors();
     Log::info(LOG_HERE, "VertexBuffer.init: Inicjalizacja bufora, %u wierzcholkow", count);
     return upload("init", vertices, count);
 }

@@ -65,13 +65,7 @@ const Expected SPRITES[] = {
 
 class ShippedSpritesTest : public GLTest { };
 
-void expectNoWarnings(const LogCapture& cap)
-{
-    for (const std::string& line : cap.messages()) {
-        EXPECT_NE(0u, line.rfind("ERR: ", 0)) << line;
-        EXPECT_NE(0u, line.rfind("WARN: ", 0)) << line;
-    }
-}
+void expectNoWarnings(const LogCapture& cap) { EXPECT_EQ(std::vector<std::string>(), cap.problems()); }
 
 TEST_F(ShippedSpritesTest, EverySpriteLoadsCleanlyWithTheAnimationsTheGameUses)
 {

@@ -58,28 +58,34 @@ bool windowInfo(SDL_SysWMinfo* info)
     return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
-Rgba windowPixel(int x, int y)
+// The rectangle of the window, row by row from its top; empty (after a
+// failure) when it cannot be read.
+std::vector<Rgba> windowRectangle(int x, int y, int width, int height)
 {
     X11& x11 = X11::get();
-    Rgba pixel;
+    std::vector<Rgba> pixels;
     SDL_SysWMinfo info;
     if (!x11.ready() || !windowInfo(&info)) {
         ADD_FAILURE() << "the window cannot be read back";
-        return pixel;
+        return pixels;
     }
     x11.sync(info.info.x11.display, False);
-    XImage* image = x11.getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = x11.getImage(info.info.x11.display, info.info.x11.window, x, y,
+        static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) {
         ADD_FAILURE() << "XGetImage failed at " << x << ", " << y;
-        return pixel;
+        return pixels;
     }
-    const unsigned long value = XGetPixel(image, 0, 0);
-    pixel.r = channel(value, image->red_mask);
-    pixel.g = channel(value, image->green_mask);
-    pixel.b = channel(value, image->blue_mask);
-    pixel.a = 255;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long value = XGetPixel(image, column, row);
+            pixels.push_back(Rgba { channel(value, image->red_mask), channel(value, image->green_mask),
+                channel(value, image->blue_mask), 255 });
+        }
+    }
     XDestroyImage(image);
-    return pixel;
+    return pixels;
 }
 
 } // namespace
@@ -90,29 +96,39 @@ enum class State { NOT_TRIED, UP, FAILED };
 
 State state = State::NOT_TRIED;
 
-bool bringUp()
+// Starts the renderer windowed at width x height; 0 x 0 is a window of the
+// screen's size: the frame buffers take the display mode's size, so window
+// and buffers match pixel for pixel, as in the game's full screen. (Without
+// a window manager, as under Xvfb, a full-screen request is never carried
+// out and the window keeps the size asked for while SDL reports the
+// desktop's.)
+bool start(int width, int height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
-        return false;
+    if (width <= 0 || height <= 0) {
+        SDL_DisplayMode desktop {};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+            std::fprintf(stderr, "GLFixture: display mode: %s\n", SDL_GetError());
+            return false;
+        }
+        width = desktop.w;
+        height = desktop.h;
     }
-    // A window of the screen's size: the frame buffers take the display
-    // mode's size, so window and buffers match pixel for pixel, as in the
-    // game's full screen. (Without a window manager, as under Xvfb, a
-    // full-screen request is never carried out and the window keeps the size
-    // asked for while SDL reports the desktop's.)
-    SDL_DisplayMode desktop {};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        std::fprintf(stderr, "GLFixture: display mode: %s\n", SDL_GetError());
-        return false;
-    }
-    if (!Render::getInstance()->init(desktop.w, desktop.h, "Tulbenki", "image/icon.png", Render::WINDOWED)) {
+    if (!Render::getInstance()->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED)) {
         std::fprintf(stderr, "GLFixture: the renderer did not start (see the log above)\n");
         return false;
     }
     if (!GLFixture::keepWindowContents())
         std::fprintf(stderr, "GLFixture: the window will not be readable where other windows cover it\n");
     return true;
+}
+
+bool bringUp()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    return start(0, 0);
 }
 
 } // namespace
@@ -128,6 +144,14 @@ bool GLFixture::keepWindowContents()
     x11.changeAttributes(info.info.x11.display, info.info.x11.window, CWBackingStore, &attributes);
     x11.sync(info.info.x11.display, False);
     return true;
+}
+
+bool GLFixture::restart(int width, int height)
+{
+    Render::getInstance()->free();
+    const bool up = start(width, height);
+    state = up ? State::UP : State::FAILED;
+    return up;
 }
 
 bool GLFixture::init()
@@ -146,8 +170,13 @@ void GLTest::SetUp()
 
 Rgba readPixel(GLuint fbo, int height, int x, int y)
 {
-    if (fbo == 0)
-        return windowPixel(x, y);
+    // Every draw and swap issued so far is done before the pixel is read: a
+    // picture still on its way cannot pass for the one asked about.
+    glFinish();
+    if (fbo == 0) {
+        const std::vector<Rgba> pixel = windowRectangle(x, y, 1, 1);
+        return pixel.empty() ? Rgba() : pixel.front();
+    }
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
@@ -155,6 +184,15 @@ Rgba readPixel(GLuint fbo, int height, int x, int y)
     glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     return pixel;
+}
+
+std::vector<Rgba> readWindow()
+{
+    glFinish();
+    int width = 0;
+    int height = 0;
+    Render::getInstance()->getWindowSize(&width, &height);
+    return windowRectangle(0, 0, width, height);
 }
 
 Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pixels)
@@ -171,6 +209,48 @@ Engine::Render::TexturePtr makeTexture(int w, int h, const std::vector<Rgba>& pi
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return Engine::Render::TextureManager::getInstance().get(id, w, h);
+}
+
+Camera GLTest::pixelCamera()
+{
+    const Engine::Render::FrameBuffer& screen = Render::getInstance()->getScreenBuffer();
+    Camera camera;
+    camera.setScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    return camera;
+}
+
+Camera GLTest::orbitCamera()
+{
+    const Engine::Render::FrameBuffer& screen = Render::getInstance()->getScreenBuffer();
+    Camera camera;
+    camera.setOrthographic(static_cast<float>(screen.width), static_cast<float>(screen.height), 0, 5000);
+    camera.orbit(Vec4(0, 0, 0, 0), 30, 45, 1000);
+    camera.viewDirty = true;
+    return camera;
+}
+
+Engine::Render::TexturePtr GLTest::quarters()
+{
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
+    return makeTexture(8, 8, pixels);
+}
+
+std::vector<float> GLTest::uniformsBlock()
+{
+    std::vector<float> matrices(32, 0.0f);
+    GLint block = 0;
+    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &block);
+    if (block == 0) {
+        ADD_FAILURE() << "no buffer on the \"Uniforms\" binding point";
+        return matrices;
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(block));
+    glGetBufferSubData(
+        GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(matrices.size() * sizeof(float)), matrices.data());
+    return matrices;
 }
 
 Rgba GLTest::screenPixel(int x, int y)

@@ -12,6 +12,7 @@
 // Helpers for reading pictures back and making small textures.
 #pragma once
 
+#include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/render/texture.h"
 
@@ -31,6 +32,10 @@ public:
     // the window can be read back; done by init, and needed again after a
     // test makes a new window.
     static bool keepWindowContents();
+    // Frees the renderer and starts it again as init does, windowed at
+    // width x height (0 x 0: the screen's size, the fixture's own window);
+    // true when it is up again.
+    static bool restart(int width = 0, int height = 0);
 };
 
 struct Rgba {
@@ -46,10 +51,27 @@ struct Rgba {
     }
 };
 
+// The flat colours the suites paint with and read back; NOTHING is a pixel
+// of a cleared buffer.
+inline constexpr Rgba RED { 255, 0, 0, 255 };
+inline constexpr Rgba GREEN { 0, 255, 0, 255 };
+inline constexpr Rgba BLUE { 0, 0, 255, 255 };
+inline constexpr Rgba WHITE { 255, 255, 255, 255 };
+inline constexpr Rgba BLACK { 0, 0, 0, 255 };
+inline constexpr Rgba YELLOW { 255, 255, 0, 255 };
+inline constexpr Rgba MAGENTA { 255, 0, 255, 255 };
+inline constexpr Rgba CYAN { 0, 255, 255, 255 };
+inline constexpr Rgba NOTHING { 0, 0, 0, 0 };
+
 // The pixel (x, y) of a frame buffer, y counted from its top row. fbo 0 reads
 // the renderer's window as the display shows it after the last present
-// (alpha 255). Leaves the read binding as it found it.
+// (alpha 255). Waits for all pending drawing first (glFinish). Leaves the
+// read binding as it found it.
 Rgba readPixel(GLuint fbo, int height, int x, int y);
+
+// The whole window as the display shows it, row by row from the top, in one
+// read; waits for pending drawing like readPixel.
+std::vector<Rgba> readWindow();
 
 // A texture of w x h pixels given row by row from the top, as a TexturePtr
 // that owns the GL texture. Leaves the texture binding as it found it.
@@ -72,6 +94,19 @@ protected:
     static Rgba screenPixel(int x, int y);
     static Rgba interfacePixel(int x, int y);
     static Rgba windowPixel(int x, int y);
+    // A camera in screen pixels of the buffers' size: origin at the top
+    // left, y downwards, as the interface layer's.
+    static Camera pixelCamera();
+    // The game's view of the board: an orthographic orbit camera at pixel
+    // scale round the origin, turned 30 degrees and looking down at 45.
+    static Camera orbitCamera();
+    // 8 x 8: red top left, green top right, blue bottom left, white bottom
+    // right.
+    static Engine::Render::TexturePtr quarters();
+    // The "Uniforms" block as the programs read it: the 32 floats (view, then
+    // projection, column-major) of the buffer on binding point 0; a failure
+    // and zeros when none is bound there.
+    static std::vector<float> uniformsBlock();
     static GLint integer(GLenum name)
     {
         GLint value = 0;

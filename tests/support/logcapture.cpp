@@ -72,6 +72,15 @@ std::vector<std::string> LogCapture::messages() const
     return out;
 }
 
+std::vector<std::string> LogCapture::problems() const
+{
+    std::vector<std::string> out;
+    for (const std::string& entry : messages())
+        if (entry.rfind("ERR: ", 0) == 0 || entry.rfind("WARN: ", 0) == 0)
+            out.push_back(entry);
+    return out;
+}
+
 bool LogCapture::has(const std::string& entry) const
 {
     std::vector<std::string> all = messages();

@@ -17,6 +17,8 @@ public:
     std::vector<std::string> raw() const;
     // Log entries without the stamp and location: "INFO: message".
     std::vector<std::string> messages() const;
+    // The entries of the levels error and warning only, in order.
+    std::vector<std::string> problems() const;
     // True when some entry equals "TAG: message" exactly.
     bool has(const std::string& entry) const;
     void clear();

@@ -45,16 +45,6 @@ bool contains(const Lines& lines, const std::string& line)
     return false;
 }
 
-// Errors and warnings only.
-Lines problems(const LogCapture& cap)
-{
-    Lines out;
-    for (const std::string& m : cap.messages())
-        if (m.rfind("ERR: ", 0) == 0 || m.rfind("WARN: ", 0) == 0)
-            out.push_back(m);
-    return out;
-}
-
 const int kHutFaces = 14;
 const std::string kHutCache = "cache/models/hut.obj";
 
@@ -180,7 +170,7 @@ TEST_F(ModelTest, LoadsTheHutWithItsFirstMaterialAndCachesIt)
     EXPECT_EQ(messages.back(), "OK: Model.load: Wczytano model \"models/hut.obj\"");
     EXPECT_TRUE(contains(messages, "DBG: Model.load: [verts 13][uvs 4][normals 8][faces 14]"));
     EXPECT_TRUE(contains(messages, "DBG: Model.loadModel: Wgrywanie trojkatow [faces 14]"));
-    EXPECT_EQ(problems(cap),
+    EXPECT_EQ(cap.problems(),
         (Lines { "WARN: Model.loadMtl: Znaleziono kolejny material \"newmtl dach\", przerywanie wczytywania",
             "WARN: Model.loadObj: Bledne lub niezdefiniowane wspolrzedne tekstury [\"models/hut.obj\":42]",
             "WARN: Model.loadObj: \"f 5//5 6//5 9//5\"",
@@ -217,7 +207,7 @@ TEST_F(ModelTest, TheSecondLoadTakesTheVerticesFromTheCacheAndOnlyTheMaterialFro
     LogCapture missing;
     Model gone;
     EXPECT_FALSE(gone.load("models/hut.obj"));
-    EXPECT_EQ(problems(missing),
+    EXPECT_EQ(missing.problems(),
         (Lines { "ERR: Model.loadObj: Nie udalo sie wczytac \"models/hut.obj\"",
             "ERR: Model.load: Nie udalo sie wczytac materialu \"models/hut.obj\"" }));
 }
@@ -286,7 +276,7 @@ TEST_F(ModelTest, AMissingMaterialOrShaderFileOnlyWarns)
         LogCapture cap;
         Model model;
         ASSERT_TRUE(model.load("models/bare.obj"));
-        const Lines lines = problems(cap);
+        const Lines lines = cap.problems();
         EXPECT_TRUE(contains(lines, "ERR: Model.loadMtl: Nie udalo sie wczytac \"models/nothing.mtl\""));
         EXPECT_TRUE(contains(
             lines, "WARN: Model.loadObj: Nie udalo sie wczytac materialu z pliku \"models/nothing.mtl\""));
@@ -305,7 +295,7 @@ TEST_F(ModelTest, AMissingMaterialOrShaderFileOnlyWarns)
     LogCapture none;
     Model unshaded;
     EXPECT_FALSE(unshaded.load("models/bare.obj"));
-    const Lines failed = problems(none);
+    const Lines failed = none.problems();
     EXPECT_TRUE(contains(failed, "WARN: Model.load: Nie zdefiniowano shadera, wczytywanie domyslnego"));
     EXPECT_EQ(failed.back(), "ERR: Model.load: Nie udalo sie wczytac shadera modelu");
 }
@@ -327,7 +317,7 @@ TEST_F(ModelTest, AFailedParseFailsTheLoadAndWritesNoCache)
         LogCapture cap;
         Model model;
         EXPECT_FALSE(model.load("models/bad.obj")) << c.obj;
-        EXPECT_EQ(problems(cap).back(), c.lastError) << c.obj;
+        EXPECT_EQ(cap.problems().back(), c.lastError) << c.obj;
         EXPECT_FALSE(std::filesystem::exists("cache/models/bad.obj")) << c.obj;
         EXPECT_FALSE(std::filesystem::exists("cache/models/bad.obj.tmp")) << c.obj;
     }
@@ -335,7 +325,7 @@ TEST_F(ModelTest, AFailedParseFailsTheLoadAndWritesNoCache)
     LogCapture cap;
     Model model;
     EXPECT_FALSE(model.load("models/none.obj"));
-    EXPECT_EQ(problems(cap),
+    EXPECT_EQ(cap.problems(),
         (Lines { "ERR: Model.loadObj: Nie udalo sie wczytac \"models/none.obj\"",
             "ERR: Model.load: Nie udalo sie wczytac modelu \"models/none.obj\"" }));
 }

@@ -11,19 +11,6 @@ using Engine::Render::Material;
 using Engine::Render::MtlReader;
 using Lines = std::vector<std::string>;
 
-namespace {
-
-Lines problems(const LogCapture& cap)
-{
-    Lines out;
-    for (const std::string& m : cap.messages())
-        if (m.rfind("ERR: ", 0) == 0 || m.rfind("WARN: ", 0) == 0)
-            out.push_back(m);
-    return out;
-}
-
-} // namespace
-
 TEST(MtlReader, ReadsTheValuesAndPathsOfAMaterial)
 {
     LogCapture cap;
@@ -40,7 +27,7 @@ TEST(MtlReader, ReadsTheValuesAndPathsOfAMaterial)
     EXPECT_EQ(reader.diffuseMap, "models/tex/wall paint.png");
     EXPECT_EQ(reader.normalMap, "models/wall_n.png");
     EXPECT_EQ(reader.shader, "models/wall.glsl");
-    EXPECT_TRUE(problems(cap).empty());
+    EXPECT_TRUE(cap.problems().empty());
     EXPECT_TRUE(cap.has("INFO: Model.loadMtl: Znaleziono material \"newmtl wall\""));
     EXPECT_TRUE(cap.has("DBG: [ambient 0.10 0.20 0.30][diffuse 0.40 0.50 0.60][specular 0.70 0.80 0.90]"
                         "[specular exp 32.000000][transparency 0.500000]"));
@@ -62,7 +49,7 @@ TEST(MtlReader, KeepsOnlyTheFirstMaterial)
     MtlReader reader;
     Material m;
     reader.parse("newmtl first\nKd 1 0 0\nnewmtl second\nKd 0 1 0\nmap_Kd b.png\n", "m.mtl", m);
-    EXPECT_EQ(problems(cap),
+    EXPECT_EQ(cap.problems(),
         Lines {
             "WARN: Model.loadMtl: Znaleziono kolejny material \"newmtl second\", przerywanie wczytywania" });
     EXPECT_FLOAT_EQ(m.diffuse[0], 1.0f);
@@ -95,7 +82,7 @@ TEST(MtlReader, WarnsAboutBadStatementsAndKeepsTheValuesBefore)
         MtlReader reader;
         Material m;
         reader.parse("newmtl a\nKa 7 7 7\nKd 7 7 7\nKs 7 7 7\nNs 7\nd 7\n" + c.line + "\n", "m/x.mtl", m);
-        EXPECT_EQ(problems(cap),
+        EXPECT_EQ(cap.problems(),
             (Lines { "WARN: Model.loadMtl: " + c.warning + " [\"m/x.mtl\":6]",
                 "WARN: Model.loadMtl: \"" + c.line + "\"" }))
             << c.line;

@@ -14,16 +14,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Log entries of the levels error and warning only.
-Lines problems(const LogCapture& cap)
-{
-    Lines out;
-    for (const std::string& m : cap.messages())
-        if (m.rfind("ERR: ", 0) == 0 || m.rfind("WARN: ", 0) == 0)
-            out.push_back(m);
-    return out;
-}
-
 const char* kTriangle = "v 0 0 0\n"
                         "v 2 0 0\n"
                         "v 0 4 0\n"
@@ -73,7 +63,7 @@ TEST(ObjReader, SkipsCommentsShortLinesAndUnknownStatementsAndCountsNonEmptyLine
     // line is the sixth non-empty line, number 5.
     const std::string text = "# made by hand\r\n\r\no hut\r\ng\r\ns 1\r\n\r\nusemtl x\r\nv 1 2\r\n";
     EXPECT_FALSE(reader.parse(text, "m.obj", false, nullptr));
-    EXPECT_EQ(problems(cap),
+    EXPECT_EQ(cap.problems(),
         (Lines { "ERR: Model.loadObj: Za malo wspolrzednych wierzcholka [\"m.obj\":5]",
             "ERR: Model.loadObj: \"v 1 2\"" }));
     EXPECT_TRUE(cap.has("DBG: Model.loadObj: [lines: 6]"));
@@ -111,7 +101,7 @@ TEST(ObjReader, RefusesMalformedStatements)
         LogCapture cap;
         ObjReader reader;
         EXPECT_FALSE(reader.parse(head + c.line + "\n", "models/m.obj", false, nullptr)) << c.line;
-        EXPECT_EQ(problems(cap),
+        EXPECT_EQ(cap.problems(),
             (Lines { "ERR: Model.loadObj: " + c.error + " [\"models/m.obj\":3]",
                 "ERR: Model.loadObj: \"" + c.line + "\"" }))
             << c.line;
@@ -143,7 +133,7 @@ TEST(ObjReader, FacesWithoutTextureOrNormalIndicesWarnOnceAndGetFallbacks)
     ObjReader reader;
     const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 3 4\nf 1//1 2 3\n";
     ASSERT_TRUE(reader.parse(text, "m.obj", false, nullptr));
-    EXPECT_EQ(problems(cap),
+    EXPECT_EQ(cap.problems(),
         (Lines { "WARN: Model.loadObj: Bledne lub niezdefiniowane wspolrzedne tekstury [\"m.obj\":4]",
             "WARN: Model.loadObj: \"f 1 2 3\"",
             "WARN: Model.loadObj: Bledny lub niezdefiniowany indeks wektora normalnego [\"m.obj\":4]",
@@ -207,7 +197,7 @@ TEST(ObjReader, RefusesMoreTrianglesThanTheCacheHolds)
     ObjReader reader;
     EXPECT_FALSE(reader.parse(text, "m.obj", false, nullptr));
     EXPECT_EQ(reader.getFaces().size(), ObjReader::MAX_FACES);
-    const Lines lines = problems(cap);
+    const Lines lines = cap.problems();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2],
         "ERR: Model.loadObj: Zbyt wiele trojkatow [\"m.obj\":" + std::to_string(3 + ObjReader::MAX_FACES)
@@ -239,7 +229,7 @@ TEST(ObjReader, HandsEveryMtllibToTheMaterialReader)
     LogCapture cap;
     ObjReader reader;
     EXPECT_TRUE(reader.parse("mtllib\n", "m.obj", false, [](const std::string&) { return true; }));
-    EXPECT_EQ(problems(cap), Lines { "WARN: Model.loadObj: Nie podano sciezki do materialu" });
+    EXPECT_EQ(cap.problems(), Lines { "WARN: Model.loadObj: Nie podano sciezki do materialu" });
 }
 
 TEST(ObjReader, MaterialsOnlyStopsAtTheFirstMaterialReadAndSkipsGeometry)

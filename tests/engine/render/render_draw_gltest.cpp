@@ -28,15 +28,6 @@ using Engine::Render::VertexBuffer;
 
 namespace {
 
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba YELLOW { 255, 255, 0, 255 };
-const Rgba MAGENTA { 255, 0, 255, 255 };
-const Rgba CYAN { 0, 255, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 // The GL entry points whose calls a test counts, through GLEW's pointers.
 struct Calls {
     static inline int matrices = 0;
@@ -138,6 +129,24 @@ protected:
         ASSERT_FALSE(dir.write("layer.glsl", LAYER_SHADER).empty());
     }
 
+    // Whether vertex array 0, which every draw of a buffer other than the
+    // renderer's own uses, has its four attributes disabled. (The renderer's
+    // quads, lines and polygons keep a vertex array of their own bound from
+    // one to the next.) Binds back the array it found.
+    static bool plainArrayDisabled()
+    {
+        const GLint bound = integer(GL_VERTEX_ARRAY_BINDING);
+        glBindVertexArray(0);
+        bool disabled = true;
+        for (GLuint attribute = 0; attribute < 4; ++attribute) {
+            GLint enabled = 1;
+            glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+            disabled = disabled && enabled == 0;
+        }
+        glBindVertexArray(static_cast<GLuint>(bound));
+        return disabled;
+    }
+
     // A sprite of two frames at 10 frames per second, each anchored at its
     // bottom centre (offset 4, 8); `head` goes into the sprite element.
     std::string spriteFile(const std::string& name, const std::string& head = "",
@@ -185,10 +194,7 @@ TEST_F(DrawTest, ASpriteStandsAsABillboardInTheWorld)
     SpriteInstance sprite(spriteFile("stand.xml"));
     ASSERT_NE(nullptr, sprite.sprite);
     const FrameBuffer& screen = render->getScreenBuffer();
-    Camera camera;
-    camera.setOrthographic(static_cast<float>(screen.width), static_cast<float>(screen.height), 0, 5000);
-    camera.orbit(Vec4(0, 0, 0, 0), 30, 45, 1000);
-    camera.viewDirty = true;
+    Camera camera = orbitCamera();
     render->applyCamera(camera);
 
     const Vec4 at(40, 20, 0, 0);
@@ -305,9 +311,7 @@ TEST_F(DrawTest, ALineIsFourPixelsWideAndLeavesTheStateAsItWas)
     EXPECT_EQ(1.0f, width);
     EXPECT_EQ(program, integer(GL_CURRENT_PROGRAM));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    GLint enabled = 1;
-    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    EXPECT_EQ(0, enabled);
+    EXPECT_TRUE(plainArrayDisabled());
     EXPECT_EQ(Render::LAYER_INTERFACE, render->getState().layer);
 }
 
@@ -341,9 +345,7 @@ TEST_F(DrawTest, APolygonDrawsItsOutlineThenItsFill)
 
     EXPECT_EQ(program, integer(GL_CURRENT_PROGRAM));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    GLint enabled = 1;
-    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    EXPECT_EQ(0, enabled);
+    EXPECT_TRUE(plainArrayDisabled());
 }
 
 TEST_F(DrawTest, ASpriteProgramStaysCurrentUntilPresentAndItsLayerIsBoundEveryTime)
@@ -376,7 +378,7 @@ TEST_F(DrawTest, ASpriteProgramStaysCurrentUntilPresentAndItsLayerIsBoundEveryTi
     EXPECT_EQ(defaultProgram, integer(GL_CURRENT_PROGRAM));
 }
 
-TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndUploadsOnlyWhatChanged)
+TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndGivesItsPlaceAndTintEveryTime)
 {
     SpriteInstance sprite(spriteFile("many.xml"));
     ASSERT_NE(nullptr, sprite.sprite);
@@ -390,23 +392,22 @@ TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndUploadsOnlyWhatChanged)
     for (int i = 0; i < 100; ++i)
         render->drawSprite(onScreen(static_cast<float>(20 + i), 20), sprite);
     EXPECT_EQ(0, counter.stop());
-    // A new place each time, the same program and tint.
     EXPECT_EQ(100, Calls::matrices);
-    EXPECT_EQ(0, Calls::vectors);
-    EXPECT_EQ(0, Calls::programs);
+    EXPECT_EQ(100, Calls::vectors);
+    EXPECT_EQ(0, Calls::programs); // the program stays current
+}
 
-    // The same place and a new tint: only the tint goes up.
-    render->setColor(Vec4(1, 1, 1, 0.5f));
-    render->drawSprite(onScreen(119, 20), sprite);
-    EXPECT_EQ(100, Calls::matrices);
-    EXPECT_EQ(1, Calls::vectors);
+TEST_F(DrawTest, ATintChangedBehindTheRenderersBackIsGivenAgainAtTheNextDraw)
+{
+    ImagePtr image = ImageManager::getInstance().get(makeTexture(4, 4, std::vector<Rgba>(16, WHITE)));
+    render->setLayer(Render::LAYER_INTERFACE);
+    render->drawImage(onScreen(10, 10), image);
+    const GLint program = integer(GL_CURRENT_PROGRAM);
+    glUniform4f(glGetUniformLocation(static_cast<GLuint>(program), "u_color"), 0, 0, 0, 0);
 
-    // Another program in between, which is given its own values: coming
-    // back, the sprite's program is given its values again.
-    render->drawLine(Vec4(0, 0, 0), Vec4(1, 1, 0), Vec4(1, 1, 1, 1));
-    const int before = Calls::matrices;
-    render->drawSprite(onScreen(119, 20), sprite);
-    EXPECT_EQ(before + 1, Calls::matrices);
+    render->drawImage(onScreen(20, 10), image);
+    EXPECT_EQ(WHITE, interfacePixel(11, 11));
+    EXPECT_EQ(WHITE, interfacePixel(21, 11));
 }
 
 TEST_F(DrawTest, AVertexBufferDrawsItsUploadedQuadsOrARangeOfThem)
@@ -421,6 +422,9 @@ TEST_F(DrawTest, AVertexBufferDrawsItsUploadedQuadsOrARangeOfThem)
     ASSERT_TRUE(buffer.finalize());
 
     render->setLayer(Render::LAYER_INTERFACE);
+    // Right after the renderer's own vertices, which have a vertex array of
+    // their own.
+    render->drawPolygon({ Vec4(0, 0, 0), Vec4(1, 0, 0), Vec4(1, 1, 0) }, Vec4(), Vec4());
     render->bindTexture(0, texture);
     render->drawVertexBuffer(onScreen(300, 300), buffer);
     EXPECT_EQ(MAGENTA, interfacePixel(301, 301));

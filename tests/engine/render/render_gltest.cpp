@@ -21,58 +21,12 @@ using Engine::Render::TexturePtr;
 
 namespace {
 
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 class RenderTest : public GLTest {
 protected:
     Render* render = Render::getInstance();
-
-    // 8 x 8: red top left, green top right, blue bottom left, white bottom right.
-    static TexturePtr quarters()
-    {
-        std::vector<Rgba> pixels;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
-        return makeTexture(8, 8, pixels);
-    }
-    // A camera in screen pixels of the buffers' size.
-    Camera pixels() const
-    {
-        Camera camera;
-        camera.setScreen(static_cast<float>(render->getScreenBuffer().width),
-            static_cast<float>(render->getScreenBuffer().height));
-        return camera;
-    }
 };
 
 } // namespace
-
-TEST_F(RenderTest, BuffersHaveTheDisplayModeSize)
-{
-    SDL_DisplayMode mode {};
-    ASSERT_EQ(0, SDL_GetWindowDisplayMode(render->getWindow(), &mode));
-    for (const FrameBuffer* buffer : { &render->getScreenBuffer(), &render->getInterfaceBuffer() }) {
-        EXPECT_EQ(mode.w, buffer->width);
-        EXPECT_EQ(mode.h, buffer->height);
-    }
-    EXPECT_NE(0u, render->getScreenBuffer().depthBuffer);
-    EXPECT_EQ(0u, render->getInterfaceBuffer().depthBuffer);
-}
-
-TEST_F(RenderTest, ASecondInitOnlyWarns)
-{
-    SDL_Window* window = render->getWindow();
-    LogCapture cap(31);
-    EXPECT_TRUE(render->init(640, 480, "x", "", Render::WINDOWED));
-    EXPECT_EQ(
-        std::vector<std::string> { "WARN: Render.init: Powtorna inicjalizacja rendera" }, cap.messages());
-    EXPECT_EQ(window, render->getWindow());
-}
 
 TEST_F(RenderTest, ATexturedQuadLandsUprightWhereItIsPut)
 {
@@ -144,7 +98,7 @@ TEST_F(RenderTest, LayersSwitchTargetCameraAndDepthTest)
     EXPECT_EQ(Camera::SCREEN, render->getCamera()->projectionType);
 
     // The same layer again changes nothing: the interface camera is not re-applied.
-    Camera own = pixels();
+    Camera own = pixelCamera();
     render->applyCamera(own);
     render->setLayer(Render::LAYER_INTERFACE);
     EXPECT_EQ(&own, render->getCamera());
@@ -160,7 +114,7 @@ TEST_F(RenderTest, LayersSwitchTargetCameraAndDepthTest)
 TEST_F(RenderTest, PopStateRestoresMatricesTargetProgramAndLayer)
 {
     const GLint program = integer(GL_CURRENT_PROGRAM);
-    Camera world = pixels();
+    Camera world = pixelCamera();
     render->applyCamera(world);
     render->setColor(Vec4(1, 0, 0, 1));
 
@@ -181,12 +135,7 @@ TEST_F(RenderTest, PopStateRestoresMatricesTargetProgramAndLayer)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
     // The "Uniforms" block holds the restored camera's matrices again.
-    GLint block = 0;
-    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &block);
-    ASSERT_NE(0, block);
-    float matrices[32] = {};
-    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(block));
-    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof matrices, matrices);
+    const std::vector<float> matrices = uniformsBlock();
     const Mat4 view = world.viewMatrix.transposed();
     const Mat4 projection = world.projectionMatrix.transposed();
     for (int i = 0; i < 16; ++i) {
@@ -203,7 +152,7 @@ TEST_F(RenderTest, PopStateRestoresMatricesTargetProgramAndLayer)
 TEST_F(RenderTest, PresentLaysTheInterfaceOverTheWorldAndStartsAFreshFrame)
 {
     TexturePtr texture = quarters();
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
     render->applyCamera(camera);
     render->drawTextureRegion(onScreen(20, 20), texture, 0, 0, 4, 4); // red, world
     render->drawTextureRegion(onScreen(40, 20), texture, 4, 0, 4, 4); // green, world
@@ -292,63 +241,4 @@ TEST_F(RenderTest, ADeletedFrameBufferTextureIsForgottenByTheCache)
     render->bindTexture(0, 0);
     glDeleteTextures(1, &id);
     render->forgetTexture(id);
-}
-
-TEST_F(RenderTest, InitAfterFreeStartsAgainAndShowsTheLoadingPictureOnlyWhenThereIsOne)
-{
-    // A working directory with the shaders but without image/loading.png.
-    TempDir dir;
-    for (const char* name :
-        { "shader/default_image.glsl", "shader/default_primitive.glsl", "shader/uniforms.glsl" }) {
-        std::ifstream in(name, std::ios::binary);
-        ASSERT_TRUE(in.good()) << name;
-        dir.write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
-    char here[4096];
-    ASSERT_NE(nullptr, getcwd(here, sizeof here));
-
-    const int width = render->getWidth();
-    const int height = render->getHeight();
-    render->free();
-    EXPECT_EQ(nullptr, render->getWindow());
-    ASSERT_EQ(0, chdir(dir.path().c_str()));
-    {
-        LogCapture cap(15);
-        const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
-        EXPECT_EQ(0, chdir(here));
-        ASSERT_TRUE(started);
-        EXPECT_FALSE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    }
-
-    render->free();
-    LogCapture cap(15);
-    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
-    EXPECT_TRUE(cap.has("INFO: Render.init: Wyswietlanie ekranu wczytywania"));
-    // The picture was let go again after it was shown.
-    EXPECT_EQ(nullptr, Engine::Render::TextureManager::getInstance().find("image/loading.png"));
-    EXPECT_TRUE(GLFixture::keepWindowContents());
-}
-
-TEST_F(RenderTest, InitFailsWithoutTheDefaultShadersAndCanBeFreedAndStartedAgain)
-{
-    TempDir dir; // no shader files at all
-    char here[4096];
-    ASSERT_NE(nullptr, getcwd(here, sizeof here));
-    const int width = render->getWidth();
-    const int height = render->getHeight();
-    render->free();
-    ASSERT_EQ(0, chdir(dir.path().c_str()));
-    LogCapture cap(15);
-    const bool started = render->init(width, height, "Tulbenki", "", Render::WINDOWED);
-    EXPECT_EQ(0, chdir(here));
-    EXPECT_FALSE(started);
-    EXPECT_TRUE(
-        cap.has("ERR: Render.init: Nie udalo sie wczytac domyslnego shadera (shader/default_image.glsl)"));
-    EXPECT_NE(nullptr, render->getWindow()); // what was made stays until free
-
-    render->free();
-    ASSERT_TRUE(render->init(width, height, "Tulbenki", "image/icon.png", Render::WINDOWED));
-    EXPECT_TRUE(GLFixture::keepWindowContents());
-    render->present();
-    EXPECT_EQ(Render::LAYER_WORLD, render->getState().layer);
 }

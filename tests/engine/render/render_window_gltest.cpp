@@ -2,6 +2,7 @@
 
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
+#include "engine/render/opengl.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
@@ -18,13 +19,6 @@ using Engine::Render::Uniform;
 namespace OpenGL = Engine::Render::OpenGL;
 
 namespace {
-
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba BLACK { 0, 0, 0, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
 
 // The vertex half every test shader shares: placed like the default image
 // shader, texture coordinates passed on.
@@ -101,28 +95,12 @@ protected:
         EXPECT_EQ(firstHeight, render->getHeight());
     }
 
-    // 8 x 8: red top left, green top right, blue bottom left, white bottom right.
-    static TexturePtr quarters()
-    {
-        std::vector<Rgba> pixels;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                pixels.push_back(y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE));
-        return makeTexture(8, 8, pixels);
-    }
     // Fills the current target with one colour behind the renderer's back.
     static void fill(float r, float g, float b, float a)
     {
         glClearColor(r, g, b, a);
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(0, 0, 0, 0);
-    }
-    Camera pixels() const
-    {
-        Camera camera;
-        camera.setScreen(
-            static_cast<float>(render->getScreenWidth()), static_cast<float>(render->getScreenHeight()));
-        return camera;
     }
     bool desktopFullscreen() const
     {
@@ -278,7 +256,7 @@ TEST_F(RenderWindowTest, AResolutionChangeInTheWindowResizesWindowBuffersAndInte
     render->setLayer(Render::LAYER_INTERFACE);
     render->drawTexture(onScreen(628, 468), texture);
     render->setLayer(Render::LAYER_WORLD);
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
     render->applyCamera(camera);
     render->drawTextureRegion(onScreen(10, 10), texture, 4, 0, 4, 4); // green
     render->present();
@@ -383,7 +361,7 @@ TEST_F(RenderWindowTest, ALitProgramReadsTheLightAndTheLightOutlivesPresentUntil
     const GLuint block = lit.shader->getUniformBlockIndex("Light");
     ASSERT_NE(GL_INVALID_INDEX, block);
     TexturePtr texture = quarters();
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
 
     render->setLight(Vec4(0, 0, -1, 0), Vec4(1, 0.5f, 0.25f, 1));
     GLint lightBuffer = integer(GL_UNIFORM_BUFFER_BINDING);
@@ -442,18 +420,13 @@ TEST_F(RenderWindowTest, TranslateViewShiftsTheViewUntilTheNextCamera)
     EXPECT_EQ(1.0f, view.m[15]);
     EXPECT_EQ(nullptr, render->getCamera());
 
-    GLint buffer = 0;
-    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &buffer);
-    ASSERT_NE(0, buffer);
-    float matrices[32] = {};
-    glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(buffer));
-    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof matrices, matrices);
+    const std::vector<float> matrices = uniformsBlock();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(view.m[i], matrices[i]) << i;
 
     // In pixels: everything drawn moves against the offset.
     TexturePtr texture = quarters();
-    Camera camera = pixels();
+    Camera camera = pixelCamera();
     render->setLayer(Render::LAYER_INTERFACE);
     render->applyCamera(camera);
     render->translateView(Vec4(10, 5, 0, 0));

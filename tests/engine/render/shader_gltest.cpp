@@ -8,6 +8,7 @@
 #include "support/tempdir.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@ const char* const PLAIN = "#pragma dravnoke vertex\n"
                           "uniform vec4 u_color;\n"
                           "out vec4 o_color;\n"
                           "void main() { o_color = u_color * view[0][0]; }\n";
+
+// Uniforms of every kind at fixed locations; samplers at 3 and 7.
+const char* const UNIFORMS = "#version 430 core\n"
+                             "void main() { gl_Position = vec4(0.0); }\n"
+                             "#pragma dravnoke fragment\n"
+                             "#version 430 core\n"
+                             "layout(location = 1) uniform int u_int;\n"
+                             "layout(location = 2) uniform float u_float;\n"
+                             "layout(location = 3) uniform sampler2D u_first;\n"
+                             "layout(location = 4) uniform vec4 u_vector;\n"
+                             "layout(location = 7) uniform sampler2D u_second;\n"
+                             "layout(location = 8) uniform mat4 u_matrix;\n"
+                             "layout(location = 12) uniform vec4 u_colour;\n"
+                             "out vec4 o;\n"
+                             "void main() {\n"
+                             "  o = texture(u_first, vec2(0.0)) + texture(u_second, vec2(0.0)) + u_vector\n"
+                             "      + u_colour + u_matrix[1] + vec4(float(u_int) * u_float);\n"
+                             "}\n";
 
 class ShaderTest : public GLTest {
 protected:
@@ -56,6 +75,10 @@ protected:
         }
         return found;
     }
+
+    // Gives the binding values of every type out of the order of their
+    // locations, has `apply` upload them and checks what the program holds.
+    static void expectApplied(ShaderBinding& binding, const std::function<void()>& apply);
 
     static std::vector<std::string> errors(const LogCapture& cap)
     {
@@ -180,26 +203,25 @@ TEST_F(ShaderTest, AMissingSourceFailsWithItsPath)
 
 TEST_F(ShaderTest, ApplyUploadsByLocationAndGivesTexturesUnitsInThatOrder)
 {
-    const std::string path = dir.write("uniforms.glsl",
-        "#version 430 core\n"
-        "void main() { gl_Position = vec4(0.0); }\n"
-        "#pragma dravnoke fragment\n"
-        "#version 430 core\n"
-        "layout(location = 1) uniform int u_int;\n"
-        "layout(location = 2) uniform float u_float;\n"
-        "layout(location = 3) uniform sampler2D u_first;\n"
-        "layout(location = 4) uniform vec4 u_vector;\n"
-        "layout(location = 7) uniform sampler2D u_second;\n"
-        "layout(location = 8) uniform mat4 u_matrix;\n"
-        "layout(location = 12) uniform vec4 u_colour;\n"
-        "out vec4 o;\n"
-        "void main() {\n"
-        "  o = texture(u_first, vec2(0.0)) + texture(u_second, "
-        "vec2(0.0)) + u_vector + u_colour + u_matrix[1]\n"
-        "      + vec4(float(u_int) * u_float);\n"
-        "}\n");
-    ShaderBinding binding(path);
-    ASSERT_TRUE(binding.shader);
+    // Straight through apply on the current program, and through the
+    // renderer's useShader; each on a program of its own, fresh.
+    for (const bool direct : { true, false }) {
+        SCOPED_TRACE(direct ? "apply" : "useShader");
+        ShaderBinding binding(dir.write(direct ? "apply.glsl" : "use.glsl", UNIFORMS));
+        ASSERT_TRUE(binding.shader);
+        expectApplied(binding, [&] {
+            if (direct) {
+                Render::getInstance()->setShader(binding.shader.get());
+                binding.apply();
+            } else {
+                Render::getInstance()->useShader(binding);
+            }
+        });
+    }
+}
+
+void ShaderTest::expectApplied(ShaderBinding& binding, const std::function<void()>& apply)
+{
     const GLuint program = binding.shader->getProgram();
     Engine::Render::TexturePtr atSeven = makeTexture(1, 1, { Rgba { 1, 2, 3, 4 } });
     Engine::Render::TexturePtr atThree = makeTexture(1, 1, { Rgba { 5, 6, 7, 8 } });
@@ -221,8 +243,7 @@ TEST_F(ShaderTest, ApplyUploadsByLocationAndGivesTexturesUnitsInThatOrder)
     binding.uniforms[12] = Uniform::vector(colour, Uniform::COLOR);
     binding.uniforms[8] = Uniform::matrix(rows);
 
-    Render* render = Render::getInstance();
-    render->useShader(binding);
+    apply();
     EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
 
     GLint unit = -1;
@@ -255,6 +276,68 @@ TEST_F(ShaderTest, ApplyUploadsByLocationAndGivesTexturesUnitsInThatOrder)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(rows[4 * r + c], value[4 * c + r]) << r << "," << c;
 
+    EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
+    Render::getInstance()->bindTexture(1, 0);
+    Render::getInstance()->bindTexture(2, 0);
+}
+
+TEST_F(ShaderTest, ABindingsValuesReachTheProgramAtEveryUseWhoeverUploadedInBetween)
+{
+    // Two bindings of one program: `one` has its texture at location 7 only,
+    // so its sampler is on unit 1; `two` puts location 7 on unit 2.
+    ShaderBinding one(dir.write("uniforms.glsl", UNIFORMS));
+    ASSERT_TRUE(one.shader);
+    const GLuint program = one.shader->getProgram();
+    Engine::Render::TexturePtr texture = makeTexture(1, 1, { Rgba { 1, 2, 3, 4 } });
+    ShaderBinding two = one;
+    const float quarter[4] = { 0.25f, 0.25f, 0.25f, 0.25f };
+    const float most[4] = { 0.75f, 0.75f, 0.75f, 0.75f };
+    one.uniforms[7] = Uniform::texture(texture->getId());
+    one.uniforms[12] = Uniform::vector(quarter);
+    two.uniforms[3] = Uniform::texture(texture->getId());
+    two.uniforms[7] = Uniform::texture(texture->getId());
+    two.uniforms[12] = Uniform::vector(most);
+
+    Render* render = Render::getInstance();
+    const auto expectOnesValues = [&](const char* after) {
+        GLint unit = -1;
+        glGetUniformiv(program, 7, &unit);
+        EXPECT_EQ(1, unit) << after;
+        float value[4] = {};
+        glGetUniformfv(program, 12, value);
+        EXPECT_EQ(0.25f, value[0]) << after;
+    };
+    render->useShader(one);
+    expectOnesValues("the first use");
+
+    two.apply();
+    render->useShader(one);
+    expectOnesValues("the other binding's apply");
+
+    glUniform1i(7, 5);
+    glUniform4f(12, 0, 0, 0, 0);
+    render->useShader(one);
+    expectOnesValues("direct uploads");
+
+    EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
     render->bindTexture(1, 0);
     render->bindTexture(2, 0);
+}
+
+TEST_F(ShaderTest, AProgramLinkedAgainIsMadeCurrentAtItsNextUse)
+{
+    const std::string path = dir.write("again.glsl", PLAIN);
+    ShaderBinding binding(path);
+    ASSERT_TRUE(binding.shader);
+    Render* render = Render::getInstance();
+    render->useShader(binding);
+    const GLuint first = binding.shader->getProgram();
+    EXPECT_EQ(static_cast<GLint>(first), integer(GL_CURRENT_PROGRAM));
+
+    // The same shader object with a new program: the renderer must not take
+    // it for the one it made current.
+    ASSERT_TRUE(binding.shader->load(path));
+    ASSERT_NE(first, binding.shader->getProgram());
+    render->useShader(binding);
+    EXPECT_EQ(static_cast<GLint>(binding.shader->getProgram()), integer(GL_CURRENT_PROGRAM));
 }

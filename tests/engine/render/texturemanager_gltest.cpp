@@ -1,6 +1,7 @@
 #include "engine/render/texturemanager.h"
 
 #include "engine/graphics/bitmapmanager.h"
+#include "engine/render/opengl.h"
 #include "engine/render/render.h"
 #include "support/glfixture.h"
 #include "support/logcapture.h"
@@ -88,7 +89,7 @@ protected:
         GLTest::SetUp();
         glGenTextures(1, &sentinel);
         render().bindTexture(0, sentinel);
-        while (glGetError() != GL_NO_ERROR) { }
+        Engine::Render::OpenGL::dropErrors();
         textures = TextureManager::getInstance().getAll().size();
         named = TextureManager::getInstance().getNamedCount();
         bitmaps = BitmapManager::getInstance().getAll().size();

@@ -33,10 +33,7 @@ TEST_F(ShippedSoundsTest, EverySoundLoadsAndPlaysShort)
         Mix_Chunk* chunk = player->loadSample(name);
         ASSERT_NE(chunk, nullptr);
         player->play(name, 128, -1, 0);
-        for (const std::string& line : cap.messages()) {
-            EXPECT_NE(line.rfind("ERR: ", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARN: ", 0), 0u) << line;
-        }
+        EXPECT_EQ(std::vector<std::string>(), cap.problems());
         // The device plays 16-bit stereo at 44.1 kHz: four bytes a frame.
         const double seconds = chunk->alen / (44100.0 * 4.0);
         EXPECT_GT(seconds, 0.02);

@@ -21,14 +21,6 @@ using Engine::Render::Render;
 
 namespace {
 
-const Rgba RED { 255, 0, 0, 255 };
-const Rgba GREEN { 0, 255, 0, 255 };
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba YELLOW { 255, 255, 0, 255 };
-const Rgba MAGENTA { 255, 0, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 // Cells of the font sheet, 20 x 6: each glyph is 4 wide and 6 high.
 enum Cell { PLAIN = 0, A = 4, OGONEK = 8, LAST = 12, SHORT_LAST = 16 };
 

@@ -1,4 +1,4 @@
-#include "engine/render/render.h"
+#include "engine/render/opengl.h"
 
 #include "support/logcapture.h"
 
@@ -50,4 +50,12 @@ TEST(OpenGLDebugCallback, AMissingTextIsAnEmptyOne)
     OpenGL::debugCallback(
         GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_ERROR, 0, GL_DEBUG_SEVERITY_HIGH, 0, nullptr, nullptr);
     EXPECT_EQ(std::vector<std::string> { "ERR: OpenGL.debugCallback: api: " }, cap.messages());
+}
+
+TEST(OpenGLErrorText, NamesKnownCodesAndGivesAQuestionMarkForOthers)
+{
+    EXPECT_STREQ("no error", OpenGL::errorText(GL_NO_ERROR));
+    EXPECT_STREQ("invalid enumerant", OpenGL::errorText(GL_INVALID_ENUM));
+    EXPECT_STREQ("out of memory", OpenGL::errorText(GL_OUT_OF_MEMORY));
+    EXPECT_STREQ("?", OpenGL::errorText(0x1234));
 }

@@ -32,6 +32,7 @@ void Render::drawModel(const Engine::Math::Orientation& at, Model& model)
         return;
     }
 
+    useVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.getId());
     VertexBuffer::enableAttributes();
     setModelAndColor(at.getMatrix(), top().colour);
