@@ -13,8 +13,6 @@ using Game::UI::Point;
 
 namespace {
 
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
 const Vec4 NO_TINT { 1.0f, 1.0f, 1.0f, 1.0f };
 
 class ButtonGLTest : public WidgetGLTest { };

@@ -12,10 +12,6 @@ using Game::UI::Window;
 
 namespace {
 
-const Rgba BLUE { 0, 0, 255, 255 };
-const Rgba WHITE { 255, 255, 255, 255 };
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 class WindowGLTest : public WidgetGLTest { };
 
 } // namespace
