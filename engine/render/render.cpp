@@ -1,6 +1,7 @@
 #include "engine/render/render.h"
 
 #include "engine/debug/log.h"
+#include "engine/graphics/bitmapmanager.h"
 #include "engine/render/vertex.h"
 
 #include <GL/glu.h>
@@ -110,7 +111,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
     if (!iconPath.empty()) {
         icon = Engine::Graphics::BitmapPtr(iconPath);
         if (icon)
-            SDL_SetWindowIcon(window, icon->getSurface());
+            setWindowIcon();
     }
 
     SDL_ShowWindow(window);
@@ -134,6 +135,8 @@ bool Render::init(int width, int height, const std::string& title, const std::st
     boundTextures.assign(units > 0 ? static_cast<size_t>(units) : 0, 0);
     Log::info(LOG_HERE, "Render.init:     Maksymalna wielkosc tekstury: %d (min 1024)",
         glInteger(GL_MAX_RECTANGLE_TEXTURE_SIZE));
+    // Pictures larger than a texture can be are refused before decoding.
+    Engine::Graphics::BitmapManager::getInstance().setMaxSide(glInteger(GL_MAX_TEXTURE_SIZE));
     Log::info(LOG_HERE, "Render.init:     Maksymalna liczba uniformow: %d (min 1024)",
         glInteger(GL_MAX_UNIFORM_LOCATIONS));
     Log::info(LOG_HERE, "Render.init:     Maksymalna liczba buforow uniformow: %d",

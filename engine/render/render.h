@@ -155,6 +155,15 @@ public:
     static Placement placePicture(
         int mode, int bufferWidth, int bufferHeight, int windowWidth, int windowHeight);
 
+    // The largest side of a window icon. The X server refuses an icon of
+    // 2048 x 2048 pixels or more, and the windowing library then ends the
+    // program, so init gives a larger icon scaled down.
+    static constexpr int MAX_ICON_SIDE = 256;
+    // The size an icon of width x height pixels is shown at: its own when no
+    // side is above MAX_ICON_SIDE, else scaled down to fit that square with
+    // its proportions kept (at least 1 pixel a side).
+    static void fitIcon(int width, int height, int* fitWidth, int* fitHeight);
+
     // Window mode and size after start-up (engine/render/render_window.cpp).
     // Switches to WINDOWED, FULLSCREEN_DESKTOP or FULLSCREEN; false, with the
     // mode unchanged, when the windowing library refuses. The buffers keep
@@ -217,6 +226,9 @@ private:
     // Remakes both buffers at the size (setResolution); false, with the old
     // ones kept, when they cannot be made.
     bool resizeBuffers(int width, int height);
+    // Gives the window the icon bitmap, scaled down when it is too large for
+    // the window system (engine/render/render_window.cpp).
+    void setWindowIcon();
 
     RenderState& top() { return states.back(); }
     void uploadMatrices(const RenderState& state);

@@ -1,8 +1,11 @@
-// The renderer's facilities beyond the frame itself: window mode and size
-// changes, the directional light, shifting the view, the post-process screen
+// The renderer's facilities beyond the frame itself: the window icon, window
+// mode and size changes, the directional light, shifting the view, the post-process screen
 // shader, small queries and shortcuts, and OpenGL debug output to the log.
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace Engine::Render {
 
@@ -179,6 +182,38 @@ int Render::getMaxTextureSize() const
     GLint size = 0;
     glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE, &size);
     return size;
+}
+
+void Render::fitIcon(int width, int height, int* fitWidth, int* fitHeight)
+{
+    *fitWidth = width;
+    *fitHeight = height;
+    const int longest = std::max(width, height);
+    if (longest <= MAX_ICON_SIDE)
+        return;
+    *fitWidth = std::max(1, static_cast<int>(int64_t(width) * MAX_ICON_SIDE / longest));
+    *fitHeight = std::max(1, static_cast<int>(int64_t(height) * MAX_ICON_SIDE / longest));
+}
+
+void Render::setWindowIcon()
+{
+    SDL_Surface* surface = icon->getSurface();
+    int width = 0;
+    int height = 0;
+    fitIcon(surface->w, surface->h, &width, &height);
+    if (width == surface->w && height == surface->h) {
+        SDL_SetWindowIcon(window, surface);
+        return;
+    }
+    Log::warning(LOG_HERE, "Render.init: Ikona \"%s\" ma %dx%dpx, zmniejszono ja do %dx%dpx",
+        icon->getName().c_str(), surface->w, surface->h, width, height);
+    // The window system keeps its own copy, so the scaled one is let go.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+    if (scaled && SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0)
+        SDL_SetWindowIcon(window, scaled);
+    else
+        Log::warning(LOG_HERE, "Render.init: Nie udalo sie zmniejszyc ikony: %s", SDL_GetError());
+    SDL_FreeSurface(scaled);
 }
 
 namespace OpenGL {
