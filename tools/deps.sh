@@ -8,7 +8,7 @@ TULBENKI_BUILD_PACKAGES=(
     libsoil-dev libtinyxml-dev zlib1g-dev liblua5.3-dev
 )
 TULBENKI_TEST_PACKAGES=(
-    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
+    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3
 )
 
 # install_packages NAME...: apt-get installs whichever of the names are missing.
