@@ -2,8 +2,9 @@
 // reads every picture: any file must give either a null handle or an RGBA
 // bitmap of packed rows, which is then read through and let go. The seeds
 // are the small PNG, JPEG, BMP and TGA files of tests/data/images.
-#include "engine/debug/log.h"
 #include "engine/graphics/bitmapmanager.h"
+
+#include "fuzz/fuzzlog.h"
 
 #include <SDL2/SDL.h>
 
@@ -34,11 +35,7 @@ int scratchFd()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // TULBENKI_FUZZ_LOG=1 keeps the log on standard output.
-    const char* keepLog = std::getenv("TULBENKI_FUZZ_LOG");
-    if (!keepLog || std::string(keepLog) != "1")
-        Log::setFile(std::fopen("/dev/null", "w"));
-    Log::setLevelMask(0x1f);
+    quietFuzzLog();
     return 0;
 }
 

@@ -5,8 +5,8 @@
 // chunks), no print, no string pattern matching (its C loops can take
 // exponential time where no hook reaches), at most a million instructions
 // (a count hook) and 64 MB of Lua memory (an allocator with a budget).
-#include "engine/debug/log.h"
 #include "engine/utils/lua.h"
+#include "fuzz/fuzzlog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,11 +74,7 @@ void sandbox(lua_State* L)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // TULBENKI_FUZZ_LOG=1 keeps the log on standard output.
-    const char* keepLog = std::getenv("TULBENKI_FUZZ_LOG");
-    if (!keepLog || std::string(keepLog) != "1")
-        Log::setFile(std::fopen("/dev/null", "w"));
-    Log::setLevelMask(0x1f);
+    quietFuzzLog();
     return 0;
 }
 
