@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in the normal
 # build (build/) and in a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), which also runs the fuzzers briefly.
+# UndefinedBehaviorSanitizer (build-asan/), which also runs the program with
+# each of its start-up files damaged and the fuzzers briefly.
 #   ./test.sh           everything
 #   ./test.sh --quick   the normal build only
 set -euo pipefail
@@ -41,6 +42,9 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
     -DTULBENKI_SANITIZE=ON -DTULBENKI_FUZZ=ON -DTULBENKI_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 run_ctest build-asan
+
+echo "== Start-up faults (sanitizer build)"
+tests/main/startup_faults.sh build-asan/tulbenki
 
 echo "== Fuzzers (${fuzz_seconds}s each)"
 for fuzzer in build-asan/tests/fuzz/fuzz_*; do

@@ -3,11 +3,12 @@
 
 TULBENKI_BUILD_PACKAGES=(
     build-essential cmake pkg-config
-    libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri
+    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libpng-dev
+    libglew-dev libglu1-mesa-dev libgl1-mesa-dri
     libsoil-dev libtinyxml-dev zlib1g-dev liblua5.3-dev
 )
 TULBENKI_TEST_PACKAGES=(
-    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
+    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3
 )
 
 # install_packages NAME...: apt-get installs whichever of the names are missing.

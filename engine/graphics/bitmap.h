@@ -6,7 +6,7 @@
 // BitmapPtr handles. Every bitmap the manager makes is SDL_PIXELFORMAT_ABGR8888
 // (bytes red, green, blue, alpha in memory) with rows of width * 4 bytes; one
 // made from a caller's surface keeps that surface's format and pitch.
-// Needs SDL2 and SOIL.
+// Needs SDL2, and SOIL for writing TGA files.
 #pragma once
 
 #include "engine/core/handle.h"
@@ -44,9 +44,8 @@ private:
     }
 
     std::string name;
+    // Owns its pixels, also for a decoded file.
     SDL_Surface* surface = nullptr;
-    // The pixels came from the image decoder and go back to it.
-    bool ownsPixels = false;
 };
 
 using BitmapPtr = Engine::Core::Handle<Bitmap>;

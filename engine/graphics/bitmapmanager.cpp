@@ -1,12 +1,10 @@
 #include "engine/graphics/bitmapmanager.h"
 
 #include "engine/debug/log.h"
+#include "engine/graphics/imagedecoder.h"
 #include "engine/io/resource.h"
 
 #include <SDL2/SDL.h>
-#include <SOIL/SOIL.h>
-
-#include <climits>
 
 using Engine::Graphics::Bitmap;
 using Engine::Graphics::BitmapManager;
@@ -23,6 +21,21 @@ std::string madeUpName(const char* kind, int width, int height)
     return std::string("<") + kind + " " + std::to_string(width) + "," + std::to_string(height) + "px>";
 }
 
+// The decoder's surface as packed ABGR8888 rows (bytes red, green, blue,
+// alpha), converted unless it already is one (an RGBA PNG is); the decoder's
+// surface is freed when replaced. Null when no surface could be made.
+SDL_Surface* asRgba(SDL_Surface* decoded)
+{
+    if (decoded->format->format == SDL_PIXELFORMAT_ABGR8888 && decoded->pitch == decoded->w * 4)
+        return decoded;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    // Blits from it blend, as from every surface with an alpha channel.
+    if (rgba)
+        SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_BLEND);
+    return rgba;
+}
+
 } // namespace
 
 BitmapPtr BitmapManager::get(const std::string& name)
@@ -37,42 +50,32 @@ BitmapPtr BitmapManager::get(const std::string& name)
     }
     Log::debug(LOG_HERE, "BitmapManager.get: Zaalokowano pamiec");
 
-    char* data = Resource::read(name);
-    if (!data) {
+    std::string bytes;
+    if (!Resource::readAll(name, bytes)) {
         Log::error(LOG_HERE, "BitmapManager.get: Nie udalo sie wczytac grafiki \"%s\"", name.c_str());
         discard(bitmap);
         return nullptr;
     }
-    const uint32_t size = Resource::getSize();
-    Log::debug(LOG_HERE, "BitmapManager.get: Wczytano dane obrazka [%.4f kB]", size / 1024.0);
+    Log::debug(LOG_HERE, "BitmapManager.get: Wczytano dane obrazka [%.4f kB]", bytes.size() / 1024.0);
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = nullptr;
-    if (size <= static_cast<uint32_t>(INT_MAX))
-        pixels = SOIL_load_image_from_memory(reinterpret_cast<const unsigned char*>(data),
-            static_cast<int>(size), &width, &height, &channels, SOIL_LOAD_RGBA);
-    delete[] data;
-    if (!pixels) {
+    ImageDecoder decoder(maxSide);
+    SDL_Surface* decoded = decoder.decode(bytes);
+    std::string().swap(bytes); // the file's bytes are of no use from here on
+    if (!decoded) {
         Log::error(LOG_HERE, "BitmapManager.get: Nie udalo sie zdekompresowac grafiki \"%s\"\n\terr: %s",
-            name.c_str(), SOIL_last_result());
+            name.c_str(), decoder.getError().c_str());
         discard(bitmap);
         return nullptr;
     }
     Log::debug(LOG_HERE, "BitmapManager.get: Odkodowano piksele [%.4f kB]",
-        static_cast<double>(width) * height * 4 / 1024.0);
+        static_cast<double>(decoded->w) * decoded->h * 4 / 1024.0);
 
-    // The surface wraps the decoder's memory without copying it.
-    bitmap->surface
-        = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+    bitmap->surface = asRgba(decoded);
     if (!bitmap->surface) {
         Log::error(LOG_HERE, "BitmapManager.get: Nie udalo sie wygenerowac surface dla \"%s\"", name.c_str());
-        SOIL_free_image_data(pixels);
         discard(bitmap);
         return nullptr;
     }
-    bitmap->ownsPixels = true;
 
     Log::ok(LOG_HERE, "BitmapManager.get: Wczytano \"%s\"", name.c_str());
     add(bitmap, name);
@@ -128,8 +131,6 @@ void BitmapManager::release(Bitmap& bitmap)
 {
     if (!bitmap.surface)
         return;
-    if (bitmap.ownsPixels && bitmap.surface->pixels)
-        SOIL_free_image_data(static_cast<unsigned char*>(bitmap.surface->pixels));
     SDL_FreeSurface(bitmap.surface);
     bitmap.surface = nullptr;
 }

@@ -162,6 +162,15 @@ public:
     static Placement placePicture(
         int mode, int bufferWidth, int bufferHeight, int windowWidth, int windowHeight);
 
+    // The largest side of a window icon. The X server refuses an icon of
+    // 2048 x 2048 pixels or more, and the windowing library then ends the
+    // program, so init gives a larger icon scaled down.
+    static constexpr int MAX_ICON_SIDE = 256;
+    // The size an icon of width x height pixels is shown at: its own when no
+    // side is above MAX_ICON_SIDE, else scaled down to fit that square with
+    // its proportions kept (at least 1 pixel a side).
+    static void fitIcon(int width, int height, int* fitWidth, int* fitHeight);
+
     // Window mode and size after start-up (engine/render/render_window.cpp).
     // Switches to WINDOWED, FULLSCREEN_DESKTOP or FULLSCREEN; false, with the
     // mode unchanged, when the windowing library refuses. The buffers keep
@@ -231,6 +240,8 @@ private:
     // The window, and the size of its display mode: the buffers' size.
     bool openWindow(
         int width, int height, const std::string& title, int mode, int* bufferWidth, int* bufferHeight);
+    // The icon bitmap, given to the window scaled down when it is too large
+    // for the window system.
     void setIcon(const std::string& iconPath);
     bool makeContext();
     // What the context offers; sizes the texture-unit cache.

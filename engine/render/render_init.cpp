@@ -3,7 +3,11 @@
 #include "engine/render/render.h"
 
 #include "engine/debug/log.h"
+#include "engine/graphics/bitmapmanager.h"
 #include "engine/render/opengl.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace Engine::Render {
 
@@ -114,13 +118,41 @@ bool Render::openWindow(
     return true;
 }
 
+void Render::fitIcon(int width, int height, int* fitWidth, int* fitHeight)
+{
+    *fitWidth = width;
+    *fitHeight = height;
+    const int longest = std::max(width, height);
+    if (longest <= MAX_ICON_SIDE)
+        return;
+    *fitWidth = std::max(1, static_cast<int>(int64_t(width) * MAX_ICON_SIDE / longest));
+    *fitHeight = std::max(1, static_cast<int>(int64_t(height) * MAX_ICON_SIDE / longest));
+}
+
 void Render::setIcon(const std::string& iconPath)
 {
     if (iconPath.empty())
         return;
     icon = Engine::Graphics::BitmapPtr(iconPath);
-    if (icon)
-        SDL_SetWindowIcon(window, icon->getSurface());
+    if (!icon)
+        return;
+    SDL_Surface* surface = icon->getSurface();
+    int width = 0;
+    int height = 0;
+    fitIcon(surface->w, surface->h, &width, &height);
+    if (width == surface->w && height == surface->h) {
+        SDL_SetWindowIcon(window, surface);
+        return;
+    }
+    Log::warning(LOG_HERE, "Render.init: Ikona \"%s\" ma %dx%dpx, zmniejszono ja do %dx%dpx",
+        icon->getName().c_str(), surface->w, surface->h, width, height);
+    // The window system keeps its own copy, so the scaled one is let go.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+    if (scaled && SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0)
+        SDL_SetWindowIcon(window, scaled);
+    else
+        Log::warning(LOG_HERE, "Render.init: Nie udalo sie zmniejszyc ikony: %s", SDL_GetError());
+    SDL_FreeSurface(scaled);
 }
 
 bool Render::makeContext()
@@ -150,6 +182,8 @@ void Render::logContext()
     boundTextures.assign(units > 0 ? static_cast<size_t>(units) : 0, 0);
     Log::info(LOG_HERE, "Render.init:     Maksymalna wielkosc tekstury: %d (min 1024)",
         glInteger(GL_MAX_RECTANGLE_TEXTURE_SIZE));
+    // Pictures larger than a texture can be are refused before decoding.
+    Engine::Graphics::BitmapManager::getInstance().setMaxSide(glInteger(GL_MAX_TEXTURE_SIZE));
     Log::info(LOG_HERE, "Render.init:     Maksymalna liczba uniformow: %d (min 1024)",
         glInteger(GL_MAX_UNIFORM_LOCATIONS));
     Log::info(LOG_HERE, "Render.init:     Maksymalna liczba buforow uniformow: %d",

@@ -14,8 +14,9 @@ namespace Engine::Render {
 
 namespace {
 
-// Writes a GL info log line by line as "Shader.load: <line>".
-void logLines(const std::vector<char>& log)
+// Writes a GL info log line by line as "Shader.load: <line>", each line's
+// place in a compiled section turned into the source file and its line.
+void logLines(const std::vector<char>& log, const ShaderSource* source = nullptr, int section = 0)
 {
     std::string text(log.data(), log.size());
     size_t start = 0;
@@ -27,16 +28,16 @@ void logLines(const std::vector<char>& log)
         // The log is NUL-terminated inside its reported length.
         line.resize(std::strlen(line.c_str()));
         if (!line.empty())
-            Log::error(LOG_HERE, "Shader.load: %s", line.c_str());
+            Log::error(LOG_HERE, "Shader.load: %s", (source ? source->locate(section, line) : line).c_str());
         start = end + 1;
     }
 }
 
 // Compiles one section; 0 (after its lines) when it does not compile.
-GLuint compile(GLenum kind, const std::string& source)
+GLuint compile(GLenum kind, const ShaderSource& source, int section)
 {
     GLuint shader = glCreateShader(kind);
-    const GLchar* text = source.c_str();
+    const GLchar* text = source.text(section).c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint status = GL_FALSE;
@@ -49,7 +50,7 @@ GLuint compile(GLenum kind, const std::string& source)
     if (length > 0)
         glGetShaderInfoLog(shader, length, nullptr, log.data());
     Log::error(LOG_HERE, "Shader.load: Nie udalo sie skompilowac shadera");
-    logLines(log);
+    logLines(log, &source, section);
     glDeleteShader(shader);
     return 0;
 }
@@ -75,8 +76,8 @@ bool Shader::load(const std::string& path)
     if (!source.load(path))
         return false;
 
-    GLuint vertex = compile(GL_VERTEX_SHADER, source.vertex);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, source.fragment);
+    GLuint vertex = compile(GL_VERTEX_SHADER, source, ShaderSource::VERTEX);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, source, ShaderSource::FRAGMENT);
     if (vertex == 0 || fragment == 0) {
         // Neither half is of use without the other.
         if (vertex != 0)

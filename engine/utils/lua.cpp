@@ -275,7 +275,9 @@ bool Lua::runString(const std::string& code)
         return false;
     if (!ready(1))
         return false;
-    status = luaL_loadbufferx(state, code.data(), code.size(), chunkName.c_str(), nullptr);
+    // Text only: Lua does not verify precompiled chunks, and a damaged one
+    // can crash the interpreter. A binary chunk is refused as a syntax error.
+    status = luaL_loadbufferx(state, code.data(), code.size(), chunkName.c_str(), "t");
     if (!checkStatus())
         return false;
     status = lua_pcallk(state, 0, LUA_MULTRET, 0, 0, nullptr);

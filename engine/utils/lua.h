@@ -44,7 +44,8 @@ public:
     // Removes the top value (a result, usually); the argument count stays.
     void pop();
 
-    // Runs the chunk; its results stay on the stack.
+    // Runs the text chunk; its results stay on the stack. A precompiled
+    // (binary) chunk is refused with the syntax-error line.
     bool runString(const std::string& code);
     // Scripts are not read from files: logs an error and returns false.
     bool runFile(const std::string& path);

@@ -14,6 +14,7 @@
 #include "engine/render/shaderbinding.h"
 #include "engine/render/texture.h"
 
+#include "fuzz/fuzzlog.h"
 #include "support/pngwriter.h"
 
 #include <SDL2/SDL.h>
@@ -84,12 +85,7 @@ Scene& scene()
 {
     // Made in LLVMFuzzerInitialize, before libFuzzer reads its corpus.
     static Scene* made = [] {
-        // TULBENKI_FUZZ_LOG=1 keeps the log on standard output (to see why
-        // an input loads or not).
-        const char* keepLog = std::getenv("TULBENKI_FUZZ_LOG");
-        if (!keepLog || std::string(keepLog) != "1")
-            Log::setFile(std::fopen("/dev/null", "w"));
-        Log::setLevelMask(0x1f);
+        quietFuzzLog();
         // The renderer and the shader are read inside data/; libFuzzer's
         // paths are relative to the working directory, which is restored.
         const std::string data = findDataDirectory();

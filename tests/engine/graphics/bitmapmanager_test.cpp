@@ -6,7 +6,6 @@
 #include "support/tempdir.h"
 
 #include <SDL2/SDL.h>
-#include <SOIL/SOIL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -176,7 +175,110 @@ TEST_F(BitmapManagerTest, FailuresWriteTheirLineAndLeaveNothingBehind)
     BitmapPtr bitmap(text);
     const Lines raw = log.raw();
     ASSERT_FALSE(raw.empty());
-    EXPECT_EQ(std::string("\terr: ") + SOIL_last_result(), raw.back());
+    EXPECT_EQ("\terr: Nieznany format obrazu (znane: PNG, JPEG, BMP, TGA)", raw.back());
+}
+
+// The pictures of tests/data/images (see tools/make_test_images.py for what
+// they hold), every one read into RGBA rows.
+std::vector<uint8_t> patternPixels(bool alpha)
+{
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            out.insert(out.end(),
+                { uint8_t(10 + 60 * x), uint8_t(20 + 80 * y), uint8_t(5 + 30 * (x + y)),
+                    uint8_t(alpha ? 255 - 40 * x - 20 * y : 255) });
+    return out;
+}
+
+std::vector<uint8_t> palettePixels(const uint8_t (&alphas)[4])
+{
+    const uint8_t colours[4][3] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 255 } };
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int i = (x + y) % 4;
+            out.insert(out.end(), { colours[i][0], colours[i][1], colours[i][2], alphas[i] });
+        }
+    return out;
+}
+
+std::vector<uint8_t> greyPixels(int (*value)(int))
+{
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 12; ++i)
+        out.insert(out.end(), { uint8_t(value(i)), uint8_t(value(i)), uint8_t(value(i)), 255 });
+    return out;
+}
+
+TEST_F(BitmapManagerTest, ReadsPngJpegBmpAndTgaIntoRgba)
+{
+    const uint8_t opaque[4] = { 255, 255, 255, 255 };
+    const uint8_t keyed[4] = { 255, 255, 255, 0 };
+    const uint8_t translucent[4] = { 255, 128, 0, 255 };
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> pixels;
+    } cases[] = {
+        { "rgba.png", patternPixels(true) },
+        { "palette.png", palettePixels(keyed) },
+        { "palette_alpha.png", palettePixels(translucent) },
+        { "grey16.png", greyPixels([](int i) { return (1000 * i + 255) * 255 / 65535; }) },
+        { "rgba.bmp", patternPixels(true) },
+        { "rgb.bmp", patternPixels(false) },
+        { "palette.bmp", palettePixels(opaque) },
+        { "rgba.tga", patternPixels(true) },
+        { "rgba_rle.tga", patternPixels(true) },
+        { "grey.tga", greyPixels([](int i) { return 10 + 20 * i; }) },
+        { "palette.tga", palettePixels(opaque) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BitmapPtr bitmap(std::string("../tests/data/images/") + c.file);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888), bitmap->getSurface()->format->format);
+        EXPECT_EQ(4, bitmap->getWidth());
+        EXPECT_EQ(3, bitmap->getHeight());
+        const std::vector<uint8_t> pixels = pixelsOf(*bitmap);
+        ASSERT_EQ(c.pixels.size(), pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_NEAR(c.pixels[i], pixels[i], 1) << "byte " << i;
+    }
+    // JPEG is lossy: one colour comes back close to itself.
+    const struct {
+        const char* file;
+        int r, g, b;
+    } jpegs[] = { { "baseline.jpg", 100, 150, 200 }, { "progressive.jpg", 100, 150, 200 },
+        { "grey.jpg", 120, 120, 120 } };
+    for (const auto& c : jpegs) {
+        SCOPED_TRACE(c.file);
+        BitmapPtr bitmap(std::string("../tests/data/images/") + c.file);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(8, bitmap->getWidth());
+        const std::vector<uint8_t> pixels = pixelsOf(*bitmap);
+        ASSERT_EQ(8u * 8 * 4, pixels.size());
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            EXPECT_NEAR(c.r, pixels[i], 3);
+            EXPECT_NEAR(c.g, pixels[i + 1], 3);
+            EXPECT_NEAR(c.b, pixels[i + 2], 3);
+            EXPECT_EQ(255, pixels[i + 3]);
+        }
+    }
+}
+
+TEST_F(BitmapManagerTest, RefusesAPictureBeyondTheSideLimit)
+{
+    const std::string path = writePng("wide.png", 3, 1, PngWriter::RGB, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    EXPECT_EQ(0, manager().getMaxSide());
+    manager().setMaxSide(2);
+    LogCapture log(31);
+    EXPECT_FALSE(BitmapPtr(path));
+    manager().setMaxSide(0);
+    EXPECT_TRUE(log.has("ERR: BitmapManager.get: Nie udalo sie zdekompresowac grafiki \"" + path + "\""));
+    const Lines raw = log.raw();
+    ASSERT_FALSE(raw.empty());
+    EXPECT_EQ("\terr: Obraz PNG 3x1px jest za duzy (najwyzej 2px na bok, 256 MB pikseli)", raw.back());
+    EXPECT_TRUE(BitmapPtr(path));
 }
 
 TEST_F(BitmapManagerTest, BlankBitmapsAreNeverShared)
@@ -295,15 +397,15 @@ TEST_F(BitmapManagerTest, BlitCopiesOnlyTheOverlapAndBlendsAlpha)
         std::vector<uint8_t>(colours[0], colours[0] + 4), std::vector<uint8_t>(out.begin(), out.begin() + 4));
 }
 
+// A saved file read back through the manager, as the game would read it.
 std::vector<uint8_t> readBack(const std::string& path, int& width, int& height)
 {
-    int channels = 0;
-    unsigned char* data = SOIL_load_image(path.c_str(), &width, &height, &channels, SOIL_LOAD_RGBA);
-    if (!data)
+    BitmapPtr bitmap(path);
+    if (!bitmap)
         return {};
-    std::vector<uint8_t> out(data, data + width * height * 4);
-    SOIL_free_image_data(data);
-    return out;
+    width = bitmap->getWidth();
+    height = bitmap->getHeight();
+    return pixelsOf(*bitmap);
 }
 
 TEST_F(BitmapManagerTest, SavesATgaThatReadsBackTheSame)

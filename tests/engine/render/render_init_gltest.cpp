@@ -6,6 +6,7 @@
 #include "engine/render/render.h"
 
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/bitmapmanager.h"
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/render/shadermanager.h"
@@ -299,6 +300,15 @@ namespace {
 // The renderer in a 640 x 480 window on the bigger screen: its buffers take
 // the display mode's size all the same. The suite starts it once and ends on
 // the fixture's own window again.
+// Pictures that could not become a texture are refused before decoding.
+TEST_F(RenderInitTest, PicturesAreLimitedToTheTextureSize)
+{
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    EXPECT_GT(limit, 0);
+    EXPECT_EQ(limit, Engine::Graphics::BitmapManager::getInstance().getMaxSide());
+}
+
 class SmallWindowTest : public RenderInitTest {
 protected:
     static inline Lines startLines;

@@ -166,6 +166,28 @@ TEST_F(ShaderTest, ACompileFailureReportsBothSectionsAndLeavesNothingBehind)
     EXPECT_EQ(GL_NO_ERROR, static_cast<int>(glGetError()));
 }
 
+TEST_F(ShaderTest, CompileErrorsNameTheFileAndTheLineInIt)
+{
+    dir.write("broken_lib.glsl", "\n// the fault is on line 3\nvec4 broken() { return ; }\n");
+    const std::string path = dir.write("broken_top.glsl",
+        "#version 330 core\n\n#pragma dravnoke include broken_lib.glsl\n"
+        "void main() { gl_Position = broken(); }\n"
+        "#pragma dravnoke fragment\n#version 330 core\n\nout vec4 o;\n"
+        "void main() { o = undeclared; }\n");
+    LogCapture cap(15);
+    ShaderBinding binding(path);
+    EXPECT_FALSE(binding.shader);
+    const std::string lib = dir.file("broken_lib.glsl");
+    bool libLine = false;
+    bool topLine = false;
+    for (const std::string& line : errors(cap)) {
+        libLine = libLine || line.rfind("ERR: Shader.load: " + lib + ":3(", 0) == 0;
+        topLine = topLine || line.rfind("ERR: Shader.load: " + path + ":9(", 0) == 0;
+    }
+    EXPECT_TRUE(libLine) << "no line names " << lib << ":3";
+    EXPECT_TRUE(topLine) << "no line names " << path << ":9";
+}
+
 TEST_F(ShaderTest, ALinkFailureIsReportedAndReleasesTheProgram)
 {
     // Both halves compile, but they disagree on the type of what passes
@@ -195,7 +217,7 @@ TEST_F(ShaderTest, AMissingSourceFailsWithItsPath)
     ShaderBinding binding(path);
     EXPECT_FALSE(binding.shader);
     EXPECT_EQ((std::vector<std::string> {
-                  "ERR: Shader.load: Nie udalo sie wczytac \"" + path + ".vs\"",
+                  "ERR: Shader.load: Nie udalo sie wczytac \"" + path + "\"",
                   "ERR: ShaderManager.get: Nie udalo sie wczytac \"" + path + "\"",
               }),
         errors(cap));

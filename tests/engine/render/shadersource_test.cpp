@@ -177,3 +177,79 @@ TEST(ShaderSource, LoadStartsFromEmptySections)
     EXPECT_EQ("v\n", source.vertex);
     EXPECT_EQ("f\n", source.fragment);
 }
+
+TEST(ShaderSource, CompilerPlacesPointAtTheFileAndLineTheUserWrote)
+{
+    Files files { { { "shader/a.glsl",
+                        "#version 330\n\n// comment\n#pragma dravnoke include lib.glsl\nfoo\r\n"
+                        "x\ry\n#pragma dravnoke fragment\r\n\r\nbar\n" },
+                      { "shader/lib.glsl", "\n\nlibline\n" } },
+        {} };
+    ShaderSource source = files.source();
+    ASSERT_TRUE(source.load("shader/a.glsl"));
+    ASSERT_EQ("#version 330\n// comment\nlibline\nfoo\nx\ny\n", source.vertex);
+    struct Case {
+        int section;
+        std::string message;
+        std::string located;
+    } cases[] = {
+        { ShaderSource::VERTEX, "0:3(5): error: x", "shader/lib.glsl:3(5): error: x" },
+        { ShaderSource::VERTEX, "0:4(1): error: y", "shader/a.glsl:5(1): error: y" },
+        { ShaderSource::VERTEX, "0:6(1): error: after a lone CR",
+            "shader/a.glsl:7(1): error: after a lone CR" },
+        { ShaderSource::FRAGMENT, "0:1(2): error: z", "shader/a.glsl:10(2): error: z" },
+        { ShaderSource::VERTEX, "0(2) : error C0000: w", "shader/a.glsl:3 : error C0000: w" },
+        { ShaderSource::VERTEX, "ERROR: 0:1: v", "ERROR: shader/a.glsl:1: v" },
+        { ShaderSource::VERTEX, "0:7(1): past the last line", "0:7(1): past the last line" },
+        { ShaderSource::VERTEX, "0:0(1): line zero", "0:0(1): line zero" },
+        { ShaderSource::FRAGMENT, "warning: no place", "warning: no place" },
+        { ShaderSource::VERTEX, "12abc", "12abc" },
+        { ShaderSource::VERTEX, "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.located, source.locate(c.section, c.message)) << c.message;
+}
+
+TEST(ShaderSource, AMissingShaderIsNamedAsAskedFor)
+{
+    Files files;
+    ShaderSource source = files.source();
+    LogCapture cap(15);
+    EXPECT_FALSE(source.load("shader/gone.glsl"));
+    EXPECT_EQ(std::vector<std::string> { "ERR: Shader.load: Nie udalo sie wczytac \"shader/gone.glsl\"" },
+        cap.messages());
+    EXPECT_TRUE(files.reads.empty());
+}
+
+TEST(ShaderSource, IncludesThatMultiplyStopAtTheBudget)
+{
+    // f0 includes f1 twice, f1 includes f2 twice...: 2^13 reads unbounded.
+    Files doubling;
+    for (int i = 0; i < 13; ++i) {
+        const std::string next = "#pragma dravnoke include f" + std::to_string(i + 1) + "\n";
+        doubling.contents["f" + std::to_string(i)] = next + next;
+    }
+    doubling.contents["f13"] = "x\n";
+    ShaderSource source = doubling.source();
+    LogCapture cap(15);
+    EXPECT_FALSE(source.load("f0"));
+    EXPECT_EQ(ShaderSource::MAX_FILES, doubling.reads.size());
+    EXPECT_EQ(
+        std::vector<std::string> { "ERR: Shader.load: [12: f12] Za duzo kodu shadera (najwyzej 1024 plikow "
+                                   "i 1024 kB)" },
+        cap.messages());
+
+    // The same holds for the bytes: twice 600 kB is over the budget.
+    Files large { { { "big", "#pragma dravnoke include half\n#pragma dravnoke include half\n" },
+                      { "half", std::string(600 * 1024, 'x') + "\n" } },
+        {} };
+    ShaderSource bytes = large.source();
+    cap.clear();
+    EXPECT_FALSE(bytes.load("big"));
+    EXPECT_EQ(std::vector<std::string> { "ERR: Shader.load: [ 1: half] Za duzo kodu shadera (najwyzej 1024 "
+                                         "plikow i 1024 kB)" },
+        cap.messages());
+    // Each load starts with a fresh budget.
+    EXPECT_FALSE(bytes.load("big"));
+    EXPECT_EQ(6u, large.reads.size());
+}

@@ -324,8 +324,18 @@ TEST_F(TextureManagerTest, AFailedUploadLeavesNoGlTextureBehind)
     const std::string path = writePng("wide.png", width, 1, std::vector<uint8_t>(width * 4, 200));
     const std::set<GLuint> before = liveTextures();
 
+    // The bitmap manager refuses such a file before decoding it...
     LogCapture log(31);
     EXPECT_FALSE(TexturePtr(path));
+    EXPECT_TRUE(log.has("ERR: BitmapManager.get: Nie udalo sie zdekompresowac grafiki \"" + path + "\""));
+    EXPECT_EQ(before, liveTextures());
+
+    // ...and without that limit the upload fails.
+    BitmapManager& bitmaps = BitmapManager::getInstance();
+    bitmaps.setMaxSide(0);
+    log.clear();
+    EXPECT_FALSE(TexturePtr(path));
+    bitmaps.setMaxSide(maxSize);
     const Lines lines = log.messages();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ("ERR: TextureManager.get: Nie udalo sie wygenerowac tekstury dla \"" + path + "\"",

@@ -179,6 +179,22 @@ TEST_F(LuaTest, FailingChunksLogOneLineKeepTheErrorValueAndBlockTheHost)
     EXPECT_TRUE(lua.runString("return 1"));
 }
 
+TEST_F(LuaTest, APrecompiledChunkIsRefusedAsASyntaxError)
+{
+    ASSERT_TRUE(lua.runString("return string.dump(function() return 1 end)"));
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    const std::string binary(bytes, length);
+    ASSERT_EQ('\x1b', binary[0]);
+    lua_settop(L, 0);
+
+    LogCapture cap(31);
+    EXPECT_FALSE(lua.runString(binary));
+    EXPECT_EQ(lua.getStatus(), LUA_ERRSYNTAX);
+    EXPECT_EQ(cap.messages(),
+        Lines { "ERR: <inline script>: Blad skladni: attempt to load a binary chunk (mode is 't')" });
+}
+
 // Lets the state allocate only `limit` bytes more than when it was set.
 struct Budget {
     long long used = 0;
