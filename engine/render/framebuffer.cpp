@@ -4,8 +4,7 @@
 #include "engine/render/opengl.h"
 #include "engine/render/render.h"
 
-namespace Engine {
-namespace Render {
+namespace Engine::Render {
 
 namespace {
 
@@ -197,5 +196,4 @@ void FrameBuffer::free()
         clear();
 }
 
-} // namespace Render
-} // namespace Engine
+} // namespace Engine::Render

@@ -7,8 +7,7 @@
 
 #include <GL/glew.h>
 
-namespace Engine {
-namespace Render {
+namespace Engine::Render {
 
 class FrameBuffer {
 public:
@@ -42,5 +41,4 @@ private:
     void deleteNames();
 };
 
-} // namespace Render
-} // namespace Engine
+} // namespace Engine::Render

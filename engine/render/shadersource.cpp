@@ -7,8 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Engine {
-namespace Render {
+namespace Engine::Render {
 
 namespace {
 
@@ -182,5 +181,4 @@ bool ShaderSource::overBudget(const std::string& path, int depth) const
     return false;
 }
 
-} // namespace Render
-} // namespace Engine
+} // namespace Engine::Render

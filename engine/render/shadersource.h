@@ -24,8 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
-namespace Render {
+namespace Engine::Render {
 
 class ShaderSource {
 public:
@@ -82,5 +81,4 @@ private:
     size_t bytesRead = 0;
 };
 
-} // namespace Render
-} // namespace Engine
+} // namespace Engine::Render
