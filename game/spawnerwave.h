@@ -16,6 +16,9 @@ struct SpawnerWave {
     // Seconds of waiting before the wave starts.
     float pause;
 
+    // Units of the wave, armoured and light.
+    constexpr int total() const { return infantry + armored; }
+
     static constexpr int COUNT = 50;
     // Row index 0 to COUNT - 1.
     static const SpawnerWave& row(int index);

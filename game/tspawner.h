@@ -5,10 +5,15 @@
 // low, and launches crusades after a long run of waves in a crowd of burrows.
 // A state machine driven by update; every state change writes a debug line.
 // Placed by the level (the first at the start of a game, new ones while none
-// is left) and by other burrows.
+// is left) and by other burrows; the level owns and deletes it. Its update
+// builds and removes buildings (colonising) from inside Level::update.
+// The pure arithmetic (spread timer, wave step, panic and crusade units) is
+// in tspawner_waves.cpp, the drawing in tspawner_draw.cpp.
 #pragma once
 
 #include "game/turret.h"
+
+#include <cstdint>
 
 namespace Game {
 
@@ -25,6 +30,21 @@ public:
         PANIC = 5,
         OVERCHARGE = 6,
         FINISHED = 7,
+    };
+
+    // One unit a burrow sends: its Unit::Kind, its health and its speed in
+    // field diagonals per second.
+    struct Dispatch {
+        int kind;
+        float hp;
+        float speed;
+    };
+    // What one timer-out of the waves does: a unit sent or not, and the
+    // timer that follows.
+    struct WaveStep {
+        bool sends;
+        Dispatch unit;
+        float timer;
     };
 
     TSpawner();
@@ -48,6 +68,23 @@ public:
     // Some field of the 5x5 block without its corners can be colonised.
     bool hasColonisableField() const;
 
+    // Seconds to the next spreading test with that many burrows on the
+    // board: on entering NORMAL, and each time the timer runs out without
+    // spreading (a slower count of the other burrows).
+    static float firstSpreadDelay(uint32_t spawnerCount, int generation);
+    static float nextSpreadDelay(uint32_t spawnerCount, int generation);
+    // One timer-out of the waves in NORMAL on (waveIndex, spawned, wave): the
+    // next unit of the wave with its interval, or, once the wave is out, the
+    // next row (the last one repeats) with its pause.
+    static WaveStep stepWave(int& waveIndex, int& spawned, const SpawnerWave*& wave);
+    // The unit number `spawned` of a panic, counting on from the wave that
+    // was running when it began.
+    static Dispatch panicUnit(const SpawnerWave& wave, int waveIndex, int spawned);
+    // A crusade's unit for the player's building count, and the seconds
+    // between two units of crusade number `crusade`.
+    static Dispatch crusadeUnit(uint32_t playerBuildings);
+    static float crusadeInterval(int crusade);
+
     int state = INIT;
     int waveIndex = 0;
     int spawned = 0;
@@ -58,6 +95,9 @@ public:
     Engine::Graphics::SpriteInstance overchargeSprite;
 
 private:
+    // The debug line of a state change, the sprite's first animation and
+    // the new state.
+    void enter(int next, const char* entry);
     void initStateSpawning();
     void initStateNormal();
     void initStateSpreading();
@@ -65,9 +105,20 @@ private:
     void initStateOvercharge();
     void initStateFinished();
     void updateStateNormal(float dt);
-    void updateStateSpreading(float dt);
-    void updateStatePanic(float dt);
+    void updateStateSpreading();
+    void updateStatePanic();
     void spawnCrusadeUnit();
+
+    // Spreading: the random tries, then the scan of the 5x5 block; true
+    // once a new burrow stands. colonise tries one field.
+    bool spread();
+    bool colonise(const FieldPos& pos);
+    // After spreading, successful or not, with the cooldown running.
+    void settle();
+    // Spawns the unit on the burrow's field.
+    void send(const Dispatch& unit);
+    // The building on (0,0) has no health left.
+    bool baseHasFallen() const;
 };
 
 } // namespace Game

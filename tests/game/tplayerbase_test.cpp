@@ -155,6 +155,8 @@ TEST_F(PlayerBase, AfterTheFallTowersGoNearestFirstEveryHalfSecond)
     ASSERT_NE(nullptr, build(0, 1, Turret::TULBEN_FIELD));
     ASSERT_NE(nullptr, build(3, 3, Turret::TULBEN_FIELD));
     ASSERT_NE(nullptr, build(5, 5, Turret::SPAWNER));
+    // The burrow's first step hands its own fountain to the level.
+    run(1);
     TPlayerBase& home = base();
     home.upgradeLevel = 3;
     home.claimFields();
