@@ -69,6 +69,12 @@ protected:
     // Loads the sprite file into `sprite`; false, after the error line, when
     // it cannot be loaded.
     bool loadSprite(const char* spriteFile);
+    // Whether the building on field (0,0) stands, its health above 0; false
+    // on a board without one.
+    bool baseStands() const;
+    // Moves `position` by step along the way to `waypoint`; no move when the
+    // two coincide.
+    void walkTowardsWaypoint(float step);
 };
 
 } // namespace Game
