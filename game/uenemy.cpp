@@ -9,9 +9,11 @@ namespace Game {
 
 namespace {
 
-// Per enemy kind (light, armoured) and damage kind (single-target, area,
-// mine, anything else): health lost per point of damage and seconds of
-// tint. Armour turns single shots aside badly and areas well.
+// What a hit does, per enemy kind (light, armoured) and damage kind
+// (single-target, area, mine, anything else): health lost per point of
+// damage and seconds of red tint, and the soul a killing hit leaves, per
+// point of maximum health. Armour turns single shots aside badly and areas
+// well.
 constexpr int DAMAGE_KINDS = 4;
 struct HitRow {
     float soulFactor;
@@ -23,6 +25,14 @@ constexpr HitRow HITS[] = {
     { 1.5f, { 1.5f, 0.25f, 0.75f, 1.0f }, { 0.5f, 0.125f, 0.375f, 0.5f } },
 };
 
+const HitRow& hitRowFor(Unit::Kind kind) { return HITS[kind == Unit::ARMORED ? 1 : 0]; }
+
+// The column of a damage kind; an unknown one counts as plain damage.
+int damageColumn(int damageKind)
+{
+    return damageKind >= 0 && damageKind < DAMAGE_KINDS - 1 ? damageKind : DAMAGE_KINDS - 1;
+}
+
 // Share of a field over which a waypoint may lie off its centre.
 constexpr float OFFSET_SPREAD = 0.45f;
 // Health the building on the base's field loses to an enemy arriving.
@@ -32,20 +42,14 @@ constexpr int WALKING = 1;
 
 } // namespace
 
-UEnemy::HitEffect UEnemy::hitEffect(Kind kind, int damageKind)
-{
-    const HitRow& row = HITS[kind == ARMORED ? 1 : 0];
-    const int column = damageKind >= 0 && damageKind < DAMAGE_KINDS - 1 ? damageKind : DAMAGE_KINDS - 1;
-    return HitEffect { row.factor[column], row.flash[column], row.soulFactor };
-}
-
 void UEnemy::hit(int damageKind, float damage)
 {
-    const HitEffect effect = hitEffect(getKind(), damageKind);
-    health -= damage * effect.factor;
-    hitFlash = effect.flash;
+    const HitRow& row = hitRowFor(getKind());
+    const int column = damageColumn(damageKind);
+    health -= damage * row.factor[column];
+    hitFlash = row.flash[column];
     if (!(health > 0.0f))
-        level->addCollectible(position, effect.soulFactor * maxHealth);
+        level->addCollectible(position, row.soulFactor * maxHealth);
 }
 
 void UEnemy::update(float dt)

@@ -20,17 +20,6 @@ public:
     void update(float dt) override;
     void hit(int damageKind, float damage) override;
 
-    // What a hit of that damage kind does to an enemy of that kind: health
-    // lost per point of damage, seconds of red tint and the soul left, per
-    // point of maximum health, when the hit kills. An unknown damage kind
-    // counts as plain damage.
-    struct HitEffect {
-        float factor;
-        float flash;
-        float soulFactor;
-    };
-    static HitEffect hitEffect(Kind kind, int damageKind);
-
 protected:
     // The seconds the enemy still stands still; while above 0 the step only
     // runs it down.
