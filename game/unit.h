@@ -1,6 +1,6 @@
 // Unit: the base of everything that walks on the board: the light and the
-// armoured enemy (uenemyinfantry.h, uenemyarmored.h) and the player's
-// acolyte (uplayeracolyte.h).
+// armoured enemy (uenemyinfantry.h, uenemyarmored.h, their shared step in
+// uenemy.h) and the player's acolyte (uplayeracolyte.h).
 //
 // Level::spawnUnit creates a unit with health, maximum health and speed 1,
 // calls init, then sets the given health and speed; the level owns it,
