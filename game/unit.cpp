@@ -2,6 +2,7 @@
 
 #include "engine/debug/log.h"
 #include "game/level.h"
+#include "game/turret.h"
 
 namespace Game {
 
@@ -24,6 +25,18 @@ bool Unit::loadSprite(const char* spriteFile)
         return true;
     Log::error(LOG_HERE, "Nie udalo sie wczytac sprite");
     return false;
+}
+
+bool Unit::baseStands() const
+{
+    const Field* field = level->getField(FieldPos(0, 0));
+    return field && field->building && field->building->health > 0.0f;
+}
+
+void Unit::walkTowardsWaypoint(float step)
+{
+    // The unit vector of a zero-length way is the zero vector.
+    position += Vec4::normalise4(waypoint - position) * step;
 }
 
 } // namespace Game

@@ -1,6 +1,6 @@
 // Unit: the base of everything that walks on the board: the light and the
-// armoured enemy (uenemyinfantry.h, uenemyarmored.h) and the player's
-// acolyte (uplayeracolyte.h).
+// armoured enemy (uenemyinfantry.h, uenemyarmored.h, their shared step in
+// uenemy.h) and the player's acolyte (uplayeracolyte.h).
 //
 // Level::spawnUnit creates a unit with health, maximum health and speed 1,
 // calls init, then sets the given health and speed; the level owns it,
@@ -69,6 +69,12 @@ protected:
     // Loads the sprite file into `sprite`; false, after the error line, when
     // it cannot be loaded.
     bool loadSprite(const char* spriteFile);
+    // Whether the building on field (0,0) stands, its health above 0; false
+    // on a board without one.
+    bool baseStands() const;
+    // Moves `position` by step along the way to `waypoint`; no move when the
+    // two coincide.
+    void walkTowardsWaypoint(float step);
 };
 
 } // namespace Game

@@ -1,7 +1,14 @@
 // UPlayerAcolyte: the player's only unit. Leaves the base holding a claimed
 // soul, walks straight to it, adds its value to the resources, pauses a
 // second with a green burst, then claims the next soul or walks home into the
-// base, where it disappears. Cannot be hurt.
+// base, where it disappears. Cannot be hurt; walks across every field and
+// building regardless of the paths.
+//
+// The player base spawns it through Level::spawnUnit; the level owns and
+// deletes it like every unit (unit.h). The soul it holds belongs to the
+// level, which deletes souls only once they have risen after a delivery, so
+// the pointer stays valid until the acolyte delivers it and lets go. An
+// acolyte that finds no soul to claim holds none and walks home.
 #pragma once
 
 #include "game/unit.h"
@@ -21,6 +28,14 @@ public:
     Collectible* soul = nullptr;
     // Seconds it still stands after a delivery.
     float pause = 0.0f;
+
+private:
+    // Takes the soul's value (none when it already rises), sets it rising,
+    // lets go of it and pauses with a green burst.
+    void deliver();
+    // Claims the next soul while the base stands and souls wait, else heads
+    // home; walks; and disappears once on the base's field.
+    void walkWithoutSoul(float step);
 };
 
 } // namespace Game

@@ -128,8 +128,13 @@ TEST_F(PlayerBase, AcolytesLeaveOneIntervalApartWhileSoulsWait)
         for (int step = 1; step <= 3000; ++step) {
             const size_t before = level.units.size();
             level.update(0.016f);
-            if (level.units.size() > before)
+            if (level.units.size() > before) {
                 departures.push_back(step);
+                // Held where it left, so that it does not go on to the souls
+                // waiting for the next ones.
+                EXPECT_FLOAT_EQ(0.6f * level.getFieldDiagonal(), level.units.back()->speed);
+                level.units.back()->speed = 0.0f;
+            }
         }
         EXPECT_EQ(c.level, base().upgradeLevel);
         ASSERT_EQ(4u, departures.size());
@@ -141,7 +146,6 @@ TEST_F(PlayerBase, AcolytesLeaveOneIntervalApartWhileSoulsWait)
         EXPECT_EQ(0, level.unclaimedSouls);
         const Unit& acolyte = *level.units[0];
         EXPECT_EQ(1.0f, acolyte.health);
-        EXPECT_FLOAT_EQ(0.6f * level.getFieldDiagonal(), acolyte.speed);
         level.units.clear();
     }
 }
