@@ -31,6 +31,7 @@
 // tooltips and heads-up text are Engine::Graphics::UI::Text boxes with
 // their own frame buffers. Sources: towerdefense.cpp (life cycle, the step,
 // input and modes), towerdefense_camera.cpp (pan, clamp and animation),
+// towerdefense_rules.cpp (the other pure rules and their tables),
 // towerdefense_interface.cpp (side bar, heads-up text, drawing). Main
 // thread only.
 #pragma once
