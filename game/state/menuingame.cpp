@@ -1,0 +1,236 @@
+#include "game/state/menuingame.h"
+
+// The in-game menu's copy of the shared interface texts.
+#include "game/state/texts.h"
+
+#include "engine/core/application.h"
+#include "engine/render/render.h"
+#include "game/rules.h"
+#include "game/state/help.h"
+#include "game/ui/button.h"
+#include "game/ui/checkbutton.h"
+
+#include <SDL2/SDL.h>
+
+#include <utility>
+
+using Engine::Core::AppEvent;
+using Engine::Graphics::SpriteInstance;
+using Engine::Render::Render;
+using Game::UI::Button;
+using Game::UI::CheckButton;
+using Game::UI::Point;
+using Game::UI::Window;
+
+namespace Game::State {
+
+namespace {
+
+struct ButtonEntry {
+    int label;
+    uint32_t id;
+    int y;
+};
+const ButtonEntry MAIN_BUTTONS[] = {
+    { TEXT_BACK_TO_GAME, MenuIngame::ID_BACK_TO_GAME, 64 },
+    { TEXT_HELP, MenuIngame::ID_HELP, 96 },
+    { TEXT_GAME_RULES, MenuIngame::ID_RULES, 128 },
+    { TEXT_BACK_TO_MENU, MenuIngame::ID_BACK_TO_MENU, 192 },
+    { TEXT_QUIT_PROGRAM, MenuIngame::ID_QUIT, 224 },
+};
+// The rule boxes stand from y 64 down, 32 apart, in bit order; the two
+// buttons below them.
+constexpr int FIRST_RULE_Y = 64;
+const ButtonEntry RULES_BUTTONS[] = {
+    { TEXT_BACK_TO_GAME, MenuIngame::ID_BACK_TO_GAME, 352 },
+    { TEXT_BACK, MenuIngame::ID_BACK, 416 },
+};
+
+constexpr uint32_t LEAVE_IDS = MenuIngame::ID_BACK_TO_GAME | MenuIngame::ID_BACK;
+
+} // namespace
+
+MenuIngame::MenuIngame()
+    : MenuIngame(Sink {})
+{
+}
+
+MenuIngame::MenuIngame(Sink clickSink)
+    : sink(Game::UI::soundSinkOrDefault(std::move(clickSink)))
+    , cover(4)
+{
+    const Render* render = Render::getInstance();
+    const int width = render->getWidth();
+    const int height = render->getHeight();
+    buildMainWindow(width, height);
+    buildRulesWindow(width, height);
+}
+
+MenuIngame::~MenuIngame() = default;
+
+void MenuIngame::buildMainWindow(int width, int height)
+{
+    const int x = (width - WIDGET_WIDTH) / 2;
+    mainWindow.reset(new Window(width, height, SpriteInstance()));
+    for (const ButtonEntry& entry : MAIN_BUTTONS)
+        mainWindow->addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
+            Point { x, entry.y }, true);
+}
+
+void MenuIngame::buildRulesWindow(int width, int height)
+{
+    const int x = (width - WIDGET_WIDTH) / 2;
+    rulesWindow.reset(new Window(width, height, SpriteInstance()));
+    for (int k = 0; k < Rule::COUNT; ++k) {
+        ruleBoxes[k] = static_cast<CheckButton*>(rulesWindow->addChild(
+            new CheckButton(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[TEXT_RULE_FIRST + k], hasRule(1 << k)),
+            Point { x, FIRST_RULE_Y + WIDGET_HEIGHT * k }, true));
+    }
+    for (const ButtonEntry& entry : RULES_BUTTONS)
+        rulesWindow->addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
+            Point { x, entry.y }, true);
+}
+
+bool MenuIngame::init(Application* application)
+{
+    app = application;
+    listen();
+    return true;
+}
+
+void MenuIngame::listen()
+{
+    for (int type : { AppEvent::KEY_DOWN, AppEvent::MOUSE_MOTION, AppEvent::MOUSE_DOWN })
+        app->addListener(type, this);
+}
+
+bool MenuIngame::update(float dt)
+{
+    Point mouse;
+    SDL_GetMouseState(&mouse.x, &mouse.y);
+    drainEvents();
+    Window* window = currentWindow();
+    window->onHover(mouse);
+    window->update(dt);
+    if (flags == 0 || !act())
+        return false;
+    flags = 0;
+    return false;
+}
+
+void MenuIngame::drainEvents()
+{
+    AppEvent event;
+    while (pollEvent(event)) {
+        if (event.type == AppEvent::KEY_DOWN && event.a == SDLK_ESCAPE)
+            flags |= ID_BACK;
+        else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
+            && currentWindow()->onClick(Point { event.a, event.b }))
+            sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
+    }
+}
+
+bool MenuIngame::act()
+{
+    switch (actionOf(current, flags)) {
+    case Action::NONE:
+        return true;
+    case Action::BACK_TO_GAME:
+        app->requestPop();
+        return false;
+    case Action::OPEN_HELP:
+        app->pushState(new Help(sink));
+        return true;
+    case Action::OPEN_RULES:
+        showRules();
+        return true;
+    case Action::BACK_TO_MENU:
+        // This menu and the game below it; the main menu is resumed.
+        app->requestPop();
+        app->requestPop();
+        return false;
+    case Action::QUIT:
+        app->quit();
+        return false;
+    case Action::APPLY_AND_BACK_TO_GAME:
+        applyRules();
+        app->requestPop();
+        return false;
+    case Action::APPLY_AND_SHOW_MAIN:
+        applyRules();
+        current = MAIN_WINDOW;
+        return true;
+    }
+    return true;
+}
+
+void MenuIngame::showRules()
+{
+    current = RULES_WINDOW;
+    for (int k = 0; k < Rule::COUNT; ++k)
+        ruleBoxes[k]->checked = hasRule(1 << k);
+}
+
+void MenuIngame::applyRules()
+{
+    setRules(0);
+    for (int k = 0; k < Rule::COUNT; ++k) {
+        if (ruleBoxes[k]->checked)
+            addRules(1 << k);
+    }
+}
+
+MenuIngame::Action MenuIngame::actionOf(WindowKind window, uint32_t flags)
+{
+    if (window == RULES_WINDOW) {
+        if (!(flags & LEAVE_IDS))
+            return Action::NONE;
+        return (flags & ID_BACK) ? Action::APPLY_AND_SHOW_MAIN : Action::APPLY_AND_BACK_TO_GAME;
+    }
+    if (flags & LEAVE_IDS)
+        return Action::BACK_TO_GAME;
+    if (flags & ID_HELP)
+        return Action::OPEN_HELP;
+    if (flags & ID_RULES)
+        return Action::OPEN_RULES;
+    if (flags & ID_BACK_TO_MENU)
+        return Action::BACK_TO_MENU;
+    if (flags & ID_QUIT)
+        return Action::QUIT;
+    return Action::NONE;
+}
+
+void MenuIngame::render(float alpha)
+{
+    Render* render = Render::getInstance();
+    render->setLayer(Render::LAYER_INTERFACE);
+    const float width = static_cast<float>(render->getWidth());
+    const float height = static_cast<float>(render->getHeight());
+    cover[0] = Vec4(0.0f, 0.0f, 0.0f);
+    cover[1] = Vec4(width, 0.0f, 0.0f);
+    cover[2] = Vec4(width, height, 0.0f);
+    cover[3] = Vec4(0.0f, height, 0.0f);
+    render->drawPolygon(cover, COVER, COVER);
+    currentWindow()->draw(alpha);
+}
+
+Window* MenuIngame::currentWindow() const
+{
+    return current == MAIN_WINDOW ? mainWindow.get() : rulesWindow.get();
+}
+
+bool MenuIngame::isOverlay() { return true; }
+
+void MenuIngame::clear()
+{
+    if (app)
+        app->removeListener(this);
+}
+
+void MenuIngame::pause() { clear(); }
+
+void MenuIngame::resume() { listen(); }
+
+std::string MenuIngame::getName() { return "menu_ingame"; }
+
+} // namespace Game::State
