@@ -16,8 +16,6 @@ using Game::UI::Point;
 
 namespace {
 
-const Rgba NOTHING { 0, 0, 0, 0 };
-
 // Exposes the heads-up step to the test.
 class HeadsUpProbe : public Game::State::TowerDefense {
 public:
