@@ -4,6 +4,7 @@
 #include "game/pareaofeffect.h"
 
 #include "game/turret.h"
+#include "support/allocationcounter.h"
 #include "support/burst.h"
 #include "support/fakeunit.h"
 #include "support/mathexpect.h"
@@ -80,6 +81,12 @@ TEST_F(AreaShot, TheArcLeavesUpwardsAndComesDownOnItsPoint)
     EXPECT_GT(shot->position.z, 0.0f);
     EXPECT_GT(shot->direction.z, 0.9f);
     EXPECT_NEAR(1.0f, shot->direction.length4(), 1e-5);
+    // The flight itself allocates nothing.
+    AllocationCounter counter;
+    for (int i = 0; i < 50; ++i)
+        shot->update(0.016f);
+    EXPECT_EQ(0, counter.stop());
+    EXPECT_TRUE(shot->alive);
 }
 
 TEST_F(AreaShot, TheFlightTimeIsTheLengthUpToTwentyPointsOverTheSpeed)

@@ -3,6 +3,7 @@
 // and its count on the target on every path.
 #include "game/psingletarget.h"
 
+#include "support/allocationcounter.h"
 #include "support/fakeunit.h"
 #include "support/mathexpect.h"
 #include "support/worldfixture.h"
@@ -43,7 +44,9 @@ protected:
 TEST_F(HomingShot, FliesStraightAtItsTarget)
 {
     PSingleTarget* shot = fire(unit->position + Vec4(-60.0f, 0.0f, 80.0f));
+    AllocationCounter counter;
     shot->update(0.1f);
+    EXPECT_EQ(0, counter.stop());
     EXPECT_TRUE(vecNear(shot->direction, Vec4(0.6f, 0.0f, -0.8f)));
     EXPECT_TRUE(vecNear(shot->position, unit->position + Vec4(-54.0f, 0.0f, 72.0f)));
     EXPECT_TRUE(shot->alive);

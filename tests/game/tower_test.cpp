@@ -9,6 +9,7 @@
 #include "game/pareaofeffect.h"
 #include "game/projectile.h"
 #include "game/psingletarget.h"
+#include "support/allocationcounter.h"
 #include "support/logcapture.h"
 #include "support/towerfixture.h"
 
@@ -227,5 +228,25 @@ TEST_F(TowerTest, TheShotLeavesFromThePointFromOfTheCurrentFrame)
         step(*tower);
         ASSERT_EQ(1u, level.projectiles.size());
         EXPECT_EQ(centre() + Vec4(0.0f, 0.0f, row.height), level.projectiles[0]->position);
+    }
+}
+
+TEST_F(TowerTest, SearchingAndWaitingBetweenShotsAllocateNothing)
+{
+    for (int type : BOTH_TOWERS) {
+        SCOPED_TRACE(type);
+        Tower* tower = makeTower(type);
+        ASSERT_NE(nullptr, tower);
+        enemyAt(tower->getRange() + 1.0f);
+        AllocationCounter searching;
+        step(*tower, 400);
+        EXPECT_EQ(0, searching.stop());
+        tower->timer = 0.0f;
+        enemyAt(60.0f);
+        step(*tower);
+        ASSERT_EQ(1u, level.projectiles.size());
+        AllocationCounter waiting;
+        step(*tower, 50);
+        EXPECT_EQ(0, waiting.stop());
     }
 }
