@@ -30,13 +30,8 @@ TEST_F(TowerTest, TheAreaShotByLevel)
     const float d = level.getFieldDiagonal();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
-        tower->upgradeLevel = row.level;
-        tower->timer = 0.0f;
-        level.projectiles.clear();
         unit->position = stood;
-        step(*tower);
-        ASSERT_EQ(1u, level.projectiles.size());
-        const auto* shot = dynamic_cast<const Game::PAreaOfEffect*>(level.projectiles[0].get());
+        const auto* shot = dynamic_cast<const Game::PAreaOfEffect*>(shotAtLevel(*tower, row.level));
         ASSERT_NE(nullptr, shot);
         EXPECT_EQ(Game::Unit::DAMAGE_AREA, shot->damageKind);
         EXPECT_EQ(0.75f, shot->damage);

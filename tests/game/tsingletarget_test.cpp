@@ -30,12 +30,7 @@ TEST_F(TowerTest, TheSingleTargetShotByLevel)
     const float d = level.getFieldDiagonal();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
-        tower->upgradeLevel = row.level;
-        tower->timer = 0.0f;
-        level.projectiles.clear();
-        step(*tower);
-        ASSERT_EQ(1u, level.projectiles.size());
-        const auto* shot = dynamic_cast<const Game::PSingleTarget*>(level.projectiles[0].get());
+        const auto* shot = dynamic_cast<const Game::PSingleTarget*>(shotAtLevel(*tower, row.level));
         ASSERT_NE(nullptr, shot);
         EXPECT_EQ(unit, shot->target);
         EXPECT_EQ(Game::Unit::DAMAGE_SINGLE, shot->damageKind);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/field.h"
+#include "game/projectile.h"
 #include "game/tower.h"
 #include "support/fakeunit.h"
 #include "support/worldfixture.h"
@@ -28,6 +29,25 @@ protected:
     FakeUnit* enemyAt(float dx, float health = 1.0f)
     {
         return addFakeUnit(level, centre() + Vec4(dx, 0.0f, 0.0f), health);
+    }
+    // A tower of that type whose timer has run out, one step from
+    // firing.
+    Game::Tower* readyTower(int type)
+    {
+        Game::Tower* tower = makeTower(type);
+        if (tower)
+            tower->timer = 0.0f;
+        return tower;
+    }
+    // The one projectile that tower fires in a step at its level, the
+    // projectiles before cleared away.
+    const Game::Projectile* shotAtLevel(Game::Tower& tower, int upgradeLevel)
+    {
+        tower.upgradeLevel = upgradeLevel;
+        tower.timer = 0.0f;
+        level.projectiles.clear();
+        step(tower);
+        return level.projectiles.size() == 1 ? level.projectiles[0].get() : nullptr;
     }
     // The tower's own steps of STEP seconds, without the rest of the level.
     static void step(Game::Tower& tower, int steps = 1)
