@@ -4,7 +4,7 @@
 // Every step a tower keeps its counted target while it lives and stays in
 // range, looks for the weakest enemy in range only when its timer has run
 // out, and fires a projectile at it, which it hands to the level. A tower
-// class describes itself with a TowerKind (a constant that outlives every
+// class describes itself with a Tower::Kind (a constant that outlives every
 // tower: its sprite, its tables, its zone, its launch side and its shot
 // animation) and makes its own projectile. Built, upgraded, removed and
 // deleted like every building (turret.h); needs no window.
@@ -33,8 +33,8 @@ public:
         float speedBase;
         float speedPerLevel;
         float damage;
-        // +1 launches the frame's point "from" above the field centre, -1
-        // below it.
+        // +1 lifts the launch point above the field centre by the y of the
+        // frame's point "from", -1 lowers it by as much.
         float launchSign;
         // Played for each shot and left for animation 0 once it has
         // finished; null for none.
