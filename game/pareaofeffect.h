@@ -18,7 +18,7 @@ public:
 
     void update(float dt) override;
 
-    // The point of the arc at t for this projectile's start and target.
+    // The point of the arc at t for this projectile's start, target and speed.
     Vec4 pointAt(float t) const;
 
     Vec4 targetPoint;
@@ -30,6 +30,14 @@ public:
     Vec4 start;
 
 private:
+    // The estimated length of the arc: the distances between the start and
+    // the points at t = 0, 0.05 ... 0.95.
+    float arcLength() const;
+    // Hits every living enemy within the radius of the target point, wears
+    // a burrow on its field down, leaves the red burst; dead afterwards.
+    void explode();
+
+    // Reused for the units in range.
     std::vector<Unit*> hits;
 };
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/graphics/spriteinstance.h"
+#include "engine/math/mat4.h"
 #include "engine/math/vec4.h"
 
 namespace Game {
@@ -28,6 +29,12 @@ public:
     virtual void update(float dt) = 0;
     // alpha is not used.
     virtual void draw(float alpha);
+
+    // The sprite direction that shows a flight direction on the screen of a
+    // view matrix: the angle from screen up, counter-clockwise, in the
+    // eight directions; -1 (keep the current one) when the flight direction
+    // has no length in view space.
+    static int facingOnScreen(const Mat4& view, const Vec4& direction);
 
     bool alive = true;
     float speed = 0.0f;

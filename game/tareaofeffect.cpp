@@ -1,23 +1,26 @@
 #include "game/tareaofeffect.h"
 
-#include "game/level.h"
+#include "game/pareaofeffect.h"
+#include "game/unit.h"
 
 namespace Game {
 
-namespace {
-
-// Range in field diagonals and seconds between shots, by upgrade level;
-// any other level takes those of level 0.
-constexpr float RANGE[] = { 1.5f, 1.75f, 2.25f, 3.0f };
-constexpr float INTERVAL[] = { 2.5f, 2.0f, 1.75f, 1.6f };
-constexpr int LEVELS = sizeof RANGE / sizeof RANGE[0];
-
-int tableIndex(int level) { return level >= 0 && level < LEVELS ? level : 0; }
-
-} // namespace
+// Launched from the frame's point "from" above the field centre; no shot
+// animation.
+const Tower::Kind TAreaOfEffect::KIND = {
+    "sprite/turret_aoe.xml",
+    { 1.5f, 1.75f, 2.25f, 3.0f },
+    { 2.5f, 2.0f, 1.75f, 1.6f },
+    wholeSquare,
+    0.5f,
+    0.25f,
+    0.75f,
+    1.0f,
+    nullptr,
+};
 
 TAreaOfEffect::TAreaOfEffect()
-    : Turret(3)
+    : Tower(KIND)
 {
 }
 
@@ -25,35 +28,17 @@ TAreaOfEffect::~TAreaOfEffect() { }
 
 bool TAreaOfEffect::load()
 {
-    if (!loadSprite(sprite, "sprite/turret_aoe.xml", "Nie udalo sie wczytac sprite")
-        || !loadSprite(projectileSprite, "sprite/projectile.xml", "Nie udalo sie wczytac sprite pocisku"))
+    if (!Tower::load())
         return false;
-    // A new area tower fires its first shot one interval after it was built.
     timer = getInterval();
     return true;
 }
 
-bool TAreaOfEffect::place(Level* where, const FieldPos& pos) { return placeLogged(where, pos); }
-
-bool TAreaOfEffect::claimFields() { return claimTowerZone(wholeSquare); }
-
-bool TAreaOfEffect::releaseFields()
+Projectile* TAreaOfEffect::makeProjectile(Unit& target, float speed, float damage)
 {
-    releaseTowerZone(wholeSquare);
-    return true;
+    PAreaOfEffect* shot = new PAreaOfEffect(target.position, getRange() * 0.5f, damage, speed);
+    shot->level = level;
+    return shot;
 }
-
-void TAreaOfEffect::update(float dt)
-{
-    sprite.update(dt);
-    upgradeSprite.update(dt);
-}
-
-float TAreaOfEffect::getRange()
-{
-    return level ? RANGE[tableIndex(upgradeLevel)] * level->getFieldDiagonal() : 0.0f;
-}
-
-float TAreaOfEffect::getInterval() { return INTERVAL[tableIndex(upgradeLevel)]; }
 
 } // namespace Game

@@ -1,6 +1,8 @@
 #include "game/tmine.h"
 
 #include "game/level.h"
+#include "game/particleemitter.h"
+#include "game/unit.h"
 
 #include <string>
 
@@ -11,6 +13,10 @@ namespace {
 // The cooldown after going off, by upgrade level (0 to 4).
 constexpr float COOLDOWN[] = { 5.0f, 4.75f, 4.25f, 3.5f, 2.5f };
 constexpr int LEVELS = sizeof COOLDOWN / sizeof COOLDOWN[0];
+// What every enemy in range takes when the mine goes off.
+constexpr float BLAST_DAMAGE = 2.0f;
+// How soon a mine with too few enemies in range looks again.
+constexpr float RETRY_DELAY = 0.1f;
 
 } // namespace
 
@@ -41,8 +47,40 @@ bool TMine::releaseFields()
 
 void TMine::update(float dt)
 {
+    const Vec4 centre = level->fieldCentre(position);
     sprite.update(dt);
     upgradeSprite.update(dt);
+    if (timer > 0.0f) {
+        timer -= dt;
+        if (!armed && sprite.finished)
+            sprite.setAnimation(std::string("cooldown"));
+        return;
+    }
+    armed = true;
+    sprite.setAnimation(0);
+    if (!level->unitsInRange(centre, getRange(), inRange))
+        return;
+    // A mine of level n needs n + 1 enemies.
+    if (static_cast<int>(inRange.size()) <= upgradeLevel) {
+        timer = RETRY_DELAY;
+        return;
+    }
+    goOff(centre);
+}
+
+void TMine::goOff(const Vec4& centre)
+{
+    armed = false;
+    for (Unit* unit : inRange)
+        unit->hit(Unit::DAMAGE_MINE, BLAST_DAMAGE);
+    timer += getInterval();
+    sprite.setAnimation(std::string("shooting"));
+    const float range = getRange();
+    level->addParticleBurst(ParticleEmitter::RING, centre, 0.5f, "sprite/particle_red.xml", 200.0f,
+        range * 0.5f, 192.0f, 256.0f, 0.5f);
+    // The green ring lasts the whole cooldown, while the mine yields.
+    level->addParticleBurst(ParticleEmitter::RING, centre, timer, "sprite/particle_green.xml", 10.0f,
+        range * 0.25f, 192.0f, 256.0f, 0.5f);
 }
 
 float TMine::getUpkeep()

@@ -3,6 +3,7 @@
 // then cools down, yielding resources while it does.
 #pragma once
 
+#include "engine/math/vec4.h"
 #include "game/turret.h"
 
 #include <vector>
@@ -31,6 +32,9 @@ public:
     bool armed = true;
 
 private:
+    // Hits everyone in inRange, starts the cooldown and shows the two rings.
+    void goOff(const Vec4& centre);
+
     // Reused by every check, so an armed mine's steps allocate nothing.
     std::vector<class Unit*> inRange;
 };

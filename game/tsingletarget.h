@@ -1,29 +1,25 @@
 // TSingleTarget: the tower that fires homing projectiles (PSingleTarget) at
-// the weakest enemy in range. Blocks the path; upgradable to level 3.
+// the weakest enemy in range and plays "shooting" for every shot. Blocks
+// the path; its zone is a diamond round it; upgradable to level 3. The
+// shared behaviour is Tower's (tower.h).
 #pragma once
 
-#include "game/turret.h"
+#include "game/tower.h"
 
 namespace Game {
 
-class TSingleTarget : public Turret {
+class TSingleTarget : public Tower {
 public:
     TSingleTarget();
     ~TSingleTarget() override;
 
-    bool load() override;
-    bool place(Level* level, const FieldPos& pos) override;
-    bool claimFields() override;
-    bool releaseFields() override;
-    void update(float dt) override;
     int getType() override { return SINGLE_TARGET; }
-    bool canUpgrade() override { return true; }
-    bool canRemove() override { return true; }
-    float getRange() override;
-    float getInterval() override;
 
-    // Keeps the projectile sprite loaded while the tower stands; never drawn.
-    Engine::Graphics::SpriteInstance projectileSprite;
+protected:
+    Projectile* makeProjectile(Unit& target, float speed, float damage) override;
+
+private:
+    static const Kind KIND;
 };
 
 } // namespace Game

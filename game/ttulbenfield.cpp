@@ -1,6 +1,7 @@
 #include "game/ttulbenfield.h"
 
 #include "game/level.h"
+#include "game/rules.h"
 
 namespace Game {
 
@@ -11,6 +12,8 @@ constexpr float GROWTH_INTERVAL[] = { 10.0f, 11.0f, 13.0f, 16.0f, 20.0f, 25.0f, 
 constexpr int STAGES = sizeof GROWTH_INTERVAL / sizeof GROWTH_INTERVAL[0];
 // Seconds an eater takes to eat one stage.
 constexpr float EATING_INTERVAL = 1.0f;
+// How fast a player unit eats, against an enemy's 1.
+constexpr float TRAMPLING_RATE = 0.25f;
 
 } // namespace
 
@@ -43,7 +46,61 @@ bool TTulbenField::releaseFields()
     return true;
 }
 
-void TTulbenField::update(float dt) { sprite.update(dt); }
+void TTulbenField::update(float dt)
+{
+    sprite.update(dt);
+    if (eaten)
+        feed(dt);
+    else
+        grow(dt);
+}
+
+void TTulbenField::grow(float dt)
+{
+    timer -= dt;
+    if (!(timer > 0.0f)) {
+        // The interval of the stage it leaves.
+        timer = getInterval();
+        if (upgradeLevel < maxUpgradeLevel) {
+            ++upgradeLevel;
+            claimFields();
+        }
+        sprite.setAnimation(upgradeLevel);
+    }
+    if (!level->isUnitOnField(position))
+        return;
+    int enemies = 0;
+    int players = 0;
+    level->countUnitsOnField(position, enemies, players);
+    if (enemies > 0 || (hasRule(Rule::TRAMPLING) && players > 0)) {
+        eaten = true;
+        timer = EATING_INTERVAL;
+    }
+}
+
+void TTulbenField::feed(float dt)
+{
+    int enemies = 0;
+    int players = 0;
+    level->countUnitsOnField(position, enemies, players);
+    if (!hasRule(Rule::TRAMPLING))
+        players = 0;
+    if (enemies + players == 0) {
+        // Growth starts over with a whole interval of the current stage.
+        eaten = false;
+        timer = getInterval();
+        return;
+    }
+    timer -= dt * static_cast<float>(enemies) + TRAMPLING_RATE * dt * static_cast<float>(players);
+    if (timer > 0.0f)
+        return;
+    timer = EATING_INTERVAL;
+    if (upgradeLevel > 0) {
+        --upgradeLevel;
+        claimFields();
+    }
+    sprite.setAnimation(upgradeLevel);
+}
 
 float TTulbenField::getInterval()
 {

@@ -25,6 +25,12 @@ public:
 
     // True while units are eating it.
     bool eaten = false;
+
+private:
+    // The steps of update: growing a stage per interval until an eater
+    // comes; eating a stage per second of eating until the last one leaves.
+    void grow(float dt);
+    void feed(float dt);
 };
 
 } // namespace Game
