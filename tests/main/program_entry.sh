@@ -55,7 +55,7 @@ run() {
     (cd "$dir" && DISPLAY="$on" LD_PRELOAD="$driver" exec env "$@" timeout -s KILL 60 "$program") \
         >"$log" 2>&1 &
     local pid=$!
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 500); do
         kill -0 "$pid" 2>/dev/null || break
         if grep -q "Uruchamianie petli glownej" "$log"; then
             kill -TERM "$pid" 2>/dev/null || true

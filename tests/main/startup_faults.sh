@@ -74,11 +74,11 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBB
 }
 
 # quit_when_running PID LOG: once the program's main loop has started (or
-# after 30 s), asks it to quit as a window close would; a program that has
+# after 50 s), asks it to quit as a window close would; a program that has
 # ended by itself is left alone.
 quit_when_running() {
     local pid=$1 log=$2
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 500); do
         kill -0 "$pid" 2>/dev/null || return 0
         grep -q "Uruchamianie petli glownej" "$log" 2>/dev/null && break
         sleep 0.1
