@@ -46,17 +46,46 @@ run_ctest build-asan
 echo "== Start-up faults (sanitizer build)"
 tests/main/startup_faults.sh build-asan/tulbenki
 
-echo "== Fuzzers (${fuzz_seconds}s each)"
-for fuzzer in build-asan/tests/fuzz/fuzz_*; do
-    [ -x "$fuzzer" ] || continue
-    name=$(basename "$fuzzer")
-    corpus="build-asan/corpus/$name"
+echo "== Fuzzers (${fuzz_seconds}s each, ${jobs} at a time)"
+# fuzz NAME: runs one fuzzer over its corpus and seeds; its output goes to
+# build-asan/fuzz/NAME.log and the last lines to the terminal afterwards.
+fuzz() {
+    local name=$1
+    local corpus="build-asan/corpus/$name"
+    local seeds="tests/fuzz/seeds/${name#fuzz_}"
+    local args=("$corpus")
     mkdir -p "$corpus"
-    seeds="tests/fuzz/seeds/${name#fuzz_}"
-    args=("$corpus")
+    rm -f "build-asan/fuzz/$name.rc"
     [ -d "$seeds" ] && args+=("$seeds")
-    echo "-- $name"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "${args[@]}" 2>&1 | tail -n 3
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "error: $name found a crash" >&2; exit 1; }
+    local rc=0
+    "build-asan/tests/fuzz/$name" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+        "${args[@]}" >"build-asan/fuzz/$name.log" 2>&1 || rc=$?
+    echo "$rc" >"build-asan/fuzz/$name.rc"
+}
+mkdir -p build-asan/fuzz
+fuzzers=()
+for fuzzer in build-asan/tests/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] && fuzzers+=("$(basename "$fuzzer")")
 done
+# Each fuzzer is single-threaded: run as many side by side as there are cores.
+running=()
+for name in "${fuzzers[@]}"; do
+    while [ ${#running[@]} -ge "$jobs" ]; do
+        wait "${running[0]}" || true
+        running=("${running[@]:1}")
+    done
+    fuzz "$name" &
+    running+=($!)
+done
+for pid in "${running[@]}"; do wait "$pid" || true; done
+fuzz_failed=()
+for name in "${fuzzers[@]}"; do
+    [ "$(cat "build-asan/fuzz/$name.rc" 2>/dev/null)" = 0 ] || fuzz_failed+=("$name")
+    echo "-- $name"
+    tail -n 3 "build-asan/fuzz/$name.log"
+done
+if [ ${#fuzz_failed[@]} -gt 0 ]; then
+    echo "error: ${fuzz_failed[*]} found a crash (see build-asan/fuzz/)" >&2
+    exit 1
+fi
 echo "All tests passed."
