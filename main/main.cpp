@@ -1,65 +1,107 @@
 // Program entry: fixes the start-up configuration (log mask, window, sound),
-// starts the engine's parts in order, hands the first state to the main loop
+// starts the engine's parts in order, hands the main menu to the main loop
 // and tears everything down in reverse order. Arguments are ignored; there
 // is no settings file.
+//
+// Exit codes (named in game/startup.h):
+//   0  EXIT_NORMAL              the game ran and was left normally
+//   58 EXIT_APPLICATION_FAILED  SDL did not start; nothing is torn down
+//   68 EXIT_RENDER_FAILED       no window or renderer; nothing is torn down
+//   73 EXIT_SOUND_FAILED        no sound output; nothing is torn down
+//   88 EXIT_NO_GAME             the window is smaller than 1024 x 768 or the
+//                               main menu did not start; after the teardown
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
 #include "engine/sound/soundplayer.h"
 #include "game/random.h"
+#include "game/startup.h"
+#include "game/state/menu.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <ctime>
 
 using Engine::Render::Render;
+using Game::Startup;
 
 namespace {
-constexpr int WINDOW_WIDTH = 1024;
-constexpr int WINDOW_HEIGHT = 768;
+
 constexpr int SOUND_CHANNELS = 32;
 constexpr int SOUND_RATE = 44100;
+// Gives the window manager time to settle the window's size.
+constexpr Uint32 SETTLE_MS = 500;
 
-// Exit codes of the early failures, after which nothing is torn down.
-constexpr int APPLICATION_INIT_FAILED = 58;
-constexpr int RENDER_INIT_FAILED = 68;
-constexpr int SOUND_INIT_FAILED = 73;
-} // namespace
-
-int main(int, char**)
+void logStart()
 {
     Log::setLevelMask(15);
     Log::info(LOG_HERE, "Start");
     Log::info(LOG_HERE, "Build %s %s", __DATE__, __TIME__);
-    Game::Random::seed(static_cast<uint32_t>(time(nullptr)));
+}
 
-    Application app;
-    if (!app.init())
-        return APPLICATION_INIT_FAILED;
+// The standard generator and the game's own one, from the same seconds.
+void seedGenerators()
+{
+    const time_t now = time(nullptr);
+    srand(static_cast<unsigned>(now));
+    Game::Random::seed(static_cast<uint32_t>(now));
+}
 
+bool startRenderer(Application& app)
+{
     Render* render = Render::getInstance();
-    if (!render->init(WINDOW_WIDTH, WINDOW_HEIGHT, "Tulbenki", "image/icon.png", Render::FULLSCREEN_DESKTOP))
-        return RENDER_INIT_FAILED;
+    if (!render->init(Startup::WINDOW_WIDTH, Startup::WINDOW_HEIGHT, "Tulbenki", "image/icon.png",
+            Render::FULLSCREEN_DESKTOP))
+        return false;
     app.setPresentHook([render] { render->present(); });
+    return true;
+}
 
-    SoundPlayer* sound = SoundPlayer::getInstance();
-    if (!sound->init(SOUND_CHANNELS, SOUND_RATE))
-        return SOUND_INIT_FAILED;
+bool startSound() { return SoundPlayer::getInstance()->init(SOUND_CHANNELS, SOUND_RATE); }
 
-    // Give the window manager time to settle the window's size.
-    SDL_Delay(500);
-    if (render->getWidth() < WINDOW_WIDTH || render->getHeight() < WINDOW_HEIGHT) {
+// The size check, the main menu and the main loop.
+Startup::Outcome play(Application& app)
+{
+    SDL_Delay(SETTLE_MS);
+    const Render* render = Render::getInstance();
+    if (!Startup::windowFits(render->getWidth(), render->getHeight())) {
         Log::error(LOG_HERE, "Utworzone okno jest za male, AAAAAAAAAAAaaaaaaaaaa");
-    } else {
-        // The main menu is pushed and the main loop run here once the game's
-        // states exist; until then the program shows its loading picture
-        // and ends.
+        return Startup::Outcome::WINDOW_TOO_SMALL;
     }
+    // A failed push has already cleared and deleted the menu.
+    if (!app.pushState(new Game::State::Menu())) {
+        Log::error(LOG_HERE, "Nie udalo sie uruchomic menu glownego, gra nie moze wystartowac");
+        return Startup::Outcome::MENU_FAILED;
+    }
+    app.run();
+    return Startup::Outcome::PLAYED;
+}
 
+// The states, the sound, the renderer, then SDL, which they all use.
+void tearDown(Application& app)
+{
     app.clear();
-    sound->close();
-    render->free();
+    SoundPlayer::getInstance()->close();
+    Render::getInstance()->free();
     app.shutdown();
     Log::info(LOG_HERE, "Stop");
-    return 0;
+}
+
+} // namespace
+
+int main(int, char**)
+{
+    logStart();
+    seedGenerators();
+    Application app;
+    if (!app.init())
+        return Startup::EXIT_APPLICATION_FAILED;
+    if (!startRenderer(app))
+        return Startup::EXIT_RENDER_FAILED;
+    if (!startSound())
+        return Startup::EXIT_SOUND_FAILED;
+    const Startup::Outcome outcome = play(app);
+    tearDown(app);
+    return Startup::exitCode(outcome);
 }

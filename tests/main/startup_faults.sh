@@ -4,11 +4,13 @@
 # once for every file it reads before its first frame, with that file
 # deleted, cut to half and replaced by random bytes of its size; the icon is
 # also replaced by one of 2048 x 2048 pixels, which the window system
-# refuses unless it is scaled down. Every run must end with the exit code
-# the program entry gives (0 for a bad picture, which is left out; 68 for a
-# bad default shader, which stops the renderer), log an error or warning
-# line naming the file, and leave no sanitizer report. data/ itself is never
-# changed.
+# refuses unless it is scaled down. A run that reaches the main loop is
+# ended with SIGTERM, which SDL turns into a window close. Every run must
+# end with the exit code the program entry gives (0 for a bad picture or
+# font, which is left out; 68 for a bad default shader, which stops the
+# renderer; 88 for a bad menu background, without which no game starts),
+# log an error or warning line naming the file, and leave no sanitizer
+# report. data/ itself is never changed.
 #   tests/main/startup_faults.sh PROGRAM [DATA_DIR]
 # The runs share one Xvfb of their own and SDL's dummy audio driver, and run
 # a few at a time; each is killed after 60 s.
@@ -24,6 +26,9 @@ startup_files=(
     "shader/default_image.glsl 68"
     "shader/uniforms.glsl 68"
     "shader/default_primitive.glsl 68"
+    "image/menu_bg.png 88"
+    "font/dejavu.xml 0"
+    "font/dejavu.png 0"
 )
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tulbenki_startup_XXXXXX")"
@@ -68,6 +73,20 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBB
     + chunk(b"IDAT", zlib.compress(row * 2048, 9)) + chunk(b"IEND", b""))'
 }
 
+# quit_when_running PID LOG: once the program's main loop has started (or
+# after 50 s), asks it to quit as a window close would; a program that has
+# ended by itself is left alone.
+quit_when_running() {
+    local pid=$1 log=$2
+    for _ in $(seq 1 500); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        grep -q "Uruchamianie petli glownej" "$log" 2>/dev/null && break
+        sleep 0.1
+    done
+    # PID is timeout's, which passes the signal on to the program.
+    kill -TERM "$pid" 2>/dev/null || true
+}
+
 # run_case NAME FILE FAULT EXPECTED: one run; writes NAME.result.
 run_case() {
     local name=$1 file=$2 fault=$3 expected=$4
@@ -87,7 +106,10 @@ run_case() {
         esac
     fi
     local code=0
-    (cd "$dir" && LD_PRELOAD="$driver" timeout -s KILL 60 "$program") >"$work/$name.log" 2>&1 || code=$?
+    (cd "$dir" && LD_PRELOAD="$driver" exec timeout -s KILL 60 "$program") >"$work/$name.log" 2>&1 &
+    local pid=$!
+    quit_when_running "$pid" "$work/$name.log"
+    wait "$pid" || code=$?
     local problems=()
     [ "$code" -eq "$expected" ] || problems+=("exit code $code, expected $expected")
     if grep -q -E "Sanitizer|runtime error:" "$work/$name.log"; then
