@@ -1,6 +1,7 @@
 // LateGameBoard: a 20 x 20 board late in a game, for the game world's
-// timelines and allocation tests and for bench/bench_game (which compiles
-// this source too; it needs neither GoogleTest nor a window).
+// allocation test (tests/game/level_lategame_test.cpp) and for
+// bench/bench_game and bench/bench_render, which compile this source too (it
+// needs neither GoogleTest nor a window).
 //
 // The player holds the first fourteen columns with about 150 buildings:
 // broken walls of upgraded single-target and area towers, mines and tulben
