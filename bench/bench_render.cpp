@@ -10,6 +10,11 @@
 // out and rendered again, then drawn on the interface layer, then present.
 // Their sprite and font files are written at start into a fresh directory
 // under /tmp, cut from image/icon.png.
+// late_game: the world layer of a play-state frame late in a game: the board
+// of tests/support/lategameboard.h (about 150 buildings, 200 enemies, shots,
+// souls and some 300 live particles, after 300 steps of its fight) drawn
+// through Level::draw with the play state's camera over the board's middle,
+// then present.
 //
 // Start it on a display:
 //   DISPLAY=:99 build/bench/bench_render
@@ -21,6 +26,11 @@
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/render/render.h"
+#include "game/level.h"
+#include "game/random.h"
+#include "game/rules.h"
+#include "game/uenemyinfantry.h"
+#include "support/lategameboard.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -204,6 +214,43 @@ void text(benchmark::State& state)
     }
 }
 
+void late_game(benchmark::State& state)
+{
+    Game::Random::seed(1);
+    Game::UEnemyInfantry::seedShuffle(1);
+    Game::Level level;
+    level.setSoundSink([](const std::string&) {});
+    LateGameBoard board;
+    if (!board.build(level)) {
+        state.SkipWithError("no board");
+        return;
+    }
+    Game::setRules(LateGameBoard::rules());
+    for (int i = 1; i <= 300; ++i) {
+        level.update(0.016f);
+        if (i % 16 == 0)
+            board.refill(level);
+    }
+    Game::setRules(0);
+    // The play state's camera, looking at the middle of the board.
+    Render* render = Render::getInstance();
+    Camera camera;
+    camera.setOrthographic(
+        static_cast<float>(render->getWidth()), static_cast<float>(render->getHeight()), 1.0f, 4000.0f);
+    const int middle = LateGameBoard::SIZE / 2;
+    camera.orbit(level.fieldCentre(Game::FieldPos(middle, middle)), 45.0f, 30.0f, 1024.0f);
+    camera.updateView();
+
+    for (auto _ : state) {
+        render->setLayer(Render::LAYER_WORLD);
+        render->applyCamera(camera);
+        level.draw(1.0f);
+        render->present();
+    }
+    state.counters["units"] = static_cast<double>(level.units.size());
+    state.counters["particles"] = static_cast<double>(LateGameBoard::liveParticles(level));
+}
+
 void frame(benchmark::State& state) { drawFrame(state, false); }
 void frame_mixed(benchmark::State& state) { drawFrame(state, true); }
 
@@ -223,6 +270,7 @@ BENCHMARK(frame)->Apply(frames);
 BENCHMARK(frame_mixed)->Apply(frames);
 BENCHMARK(sprites)->Apply(frames);
 BENCHMARK(text)->Apply(frames);
+BENCHMARK(late_game)->Apply(frames);
 
 } // namespace
 

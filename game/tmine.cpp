@@ -32,6 +32,9 @@ bool TMine::load()
     // A new mine waits a whole interval before it can go off.
     timer = getInterval();
     sprite.setAnimation(std::string("cooldown"));
+    // Room for the largest crowd a mine watches without going off (one per
+    // level at the top level), so that watching never allocates.
+    inRange.reserve(LEVELS);
     return true;
 }
 
