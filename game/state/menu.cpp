@@ -226,11 +226,7 @@ void Menu::buildNewGameWindow(int x)
 void Menu::buildOwnRulesWindow(int x)
 {
     Window& window = *windows[OWN_RULES_WINDOW];
-    for (int k = 0; k < Rule::COUNT; ++k) {
-        ruleBoxes[k] = static_cast<CheckButton*>(window.addChild(
-            new CheckButton(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[TEXT_RULE_FIRST + k], hasRule(1 << k)),
-            Point { x, FIRST_RULE_Y + WIDGET_HEIGHT * k }, true));
-    }
+    ruleColumn.build(window, x, FIRST_RULE_Y, WIDGET_WIDTH, WIDGET_HEIGHT);
     boardWidth = static_cast<ValueSelector*>(
         window.addChild(new ValueSelector(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[TEXT_BOARD_WIDTH], BOARD_MIN,
                             BOARD_MAX, BOARD_INITIAL),
@@ -263,8 +259,7 @@ void Menu::dropWindows()
     for (Game::UI::WindowPtr& window : windows)
         window.reset();
     optionsButton.reset();
-    for (CheckButton*& box : ruleBoxes)
-        box = nullptr;
+    ruleColumn = RuleColumn();
     boardWidth = nullptr;
     boardHeight = nullptr;
 }
@@ -340,15 +335,13 @@ void Menu::act()
 void Menu::showOwnRules()
 {
     current = OWN_RULES_WINDOW;
-    for (int k = 0; k < Rule::COUNT; ++k)
-        ruleBoxes[k]->checked = hasRule(1 << k);
+    ruleColumn.showRules();
 }
 
 void Menu::startOwnRules()
 {
     bool checked[Rule::COUNT] = {};
-    for (int k = 0; k < Rule::COUNT; ++k)
-        checked[k] = ruleBoxes[k]->checked;
+    ruleColumn.readChecked(checked);
     startGame(ownRules(checked, boardWidth->value, boardHeight->value));
 }
 

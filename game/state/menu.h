@@ -36,6 +36,7 @@
 #include "engine/core/applicationstate.h"
 #include "engine/graphics/image.h"
 #include "game/rules.h"
+#include "game/state/rulecolumn.h"
 #include "game/ui/soundsink.h"
 #include "game/ui/window.h"
 
@@ -171,7 +172,7 @@ private:
     Game::UI::WindowPtr windows[WINDOW_COUNT]; // by WindowKind
     // Made with the main window and never placed in it, so the menu owns it.
     std::unique_ptr<Game::UI::Button> optionsButton;
-    Game::UI::CheckButton* ruleBoxes[Rule::COUNT] = {}; // owned by the own-rules window, in bit order
+    RuleColumn ruleColumn; // its boxes owned by the own-rules window
     Game::UI::ValueSelector* boardWidth = nullptr; // owned by the own-rules window
     Game::UI::ValueSelector* boardHeight = nullptr;
     WindowKind current = MAIN_WINDOW;

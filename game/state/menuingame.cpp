@@ -8,7 +8,6 @@
 #include "game/rules.h"
 #include "game/state/help.h"
 #include "game/ui/button.h"
-#include "game/ui/checkbutton.h"
 
 #include <SDL2/SDL.h>
 
@@ -18,7 +17,6 @@ using Engine::Core::AppEvent;
 using Engine::Graphics::SpriteInstance;
 using Engine::Render::Render;
 using Game::UI::Button;
-using Game::UI::CheckButton;
 using Game::UI::Point;
 using Game::UI::Window;
 
@@ -81,11 +79,7 @@ void MenuIngame::buildRulesWindow(int width, int height)
 {
     const int x = (width - WIDGET_WIDTH) / 2;
     rulesWindow.reset(new Window(width, height, SpriteInstance()));
-    for (int k = 0; k < Rule::COUNT; ++k) {
-        ruleBoxes[k] = static_cast<CheckButton*>(rulesWindow->addChild(
-            new CheckButton(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[TEXT_RULE_FIRST + k], hasRule(1 << k)),
-            Point { x, FIRST_RULE_Y + WIDGET_HEIGHT * k }, true));
-    }
+    ruleColumn.build(*rulesWindow, x, FIRST_RULE_Y, WIDGET_WIDTH, WIDGET_HEIGHT);
     for (const ButtonEntry& entry : RULES_BUTTONS)
         rulesWindow->addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
             Point { x, entry.y }, true);
@@ -167,17 +161,13 @@ bool MenuIngame::act()
 void MenuIngame::showRules()
 {
     current = RULES_WINDOW;
-    for (int k = 0; k < Rule::COUNT; ++k)
-        ruleBoxes[k]->checked = hasRule(1 << k);
+    ruleColumn.showRules();
 }
 
 void MenuIngame::applyRules()
 {
     setRules(0);
-    for (int k = 0; k < Rule::COUNT; ++k) {
-        if (ruleBoxes[k]->checked)
-            addRules(1 << k);
-    }
+    addRules(ruleColumn.checkedRules());
 }
 
 MenuIngame::Action MenuIngame::actionOf(WindowKind window, uint32_t flags)

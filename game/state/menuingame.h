@@ -26,16 +26,13 @@
 #include "engine/core/appeventlistener.h"
 #include "engine/core/applicationstate.h"
 #include "engine/math/vec4.h"
+#include "game/state/rulecolumn.h"
 #include "game/ui/soundsink.h"
 #include "game/ui/window.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace Game::UI {
-class CheckButton;
-}
 
 namespace Game::State {
 
@@ -113,7 +110,7 @@ private:
 
     Game::UI::WindowPtr mainWindow;
     Game::UI::WindowPtr rulesWindow;
-    Game::UI::CheckButton* ruleBoxes[8] = {}; // owned by the rules window, in bit order
+    RuleColumn ruleColumn; // its boxes owned by the rules window
     WindowKind current = MAIN_WINDOW;
     uint32_t flags = 0; // the action word
     Sink sink;
