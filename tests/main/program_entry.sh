@@ -18,7 +18,7 @@ program="$(realpath "$1")"
 data="$(realpath "$2")"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tulbenki_entry_XXXXXX")"
-source "$here/tests/main/program_runner.sh"
+source "$here/tools/program_runner.sh"
 cleanup() {
     stop_displays
     rm -rf "$work"

@@ -32,7 +32,7 @@ startup_files=(
 )
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tulbenki_startup_XXXXXX")"
-source "$here/tests/main/program_runner.sh"
+source "$here/tools/program_runner.sh"
 cleanup() {
     stop_displays
     rm -rf "$work"

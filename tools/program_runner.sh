@@ -3,7 +3,7 @@
 # it after setting $work, a directory of the caller's that the helpers may
 # fill; call stop_displays when done (the callers do it in their EXIT trap).
 
-TULBENKI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+TULBENKI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TULBENKI_SERVERS=()
 
 # The program's environment: SDL's dummy audio driver and, for the
