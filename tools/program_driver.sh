@@ -50,7 +50,7 @@ load_points() {
     local data=$1 points name x y rest
     points="$(realpath "$2")"
     shift 2
-    (cd "$data" && "$points" "$@") >"$work/points" 2>"$work/points.log" ||
+    (cd "$data" && LD_PRELOAD="$TULBENKI_GL_DRIVER" exec "$points" "$@") >"$work/points" 2>"$work/points.log" ||
         { cat "$work/points.log"; fail "screen_points did not run"; }
     while read -r name x y rest; do
         at[$name]="$x $y${rest:+ $rest}"
@@ -174,11 +174,11 @@ resumed() { line "INFO: Application.popState: Wznawianie poprzedniego stanu, \"$
 
 
 # start_program DATA PROGRAM: the program in DATA, its log in $log, killed
-# after 300 s at the latest; waits until its main loop runs.
+# after 600 s at the latest; waits until its main loop runs.
 start_program() {
     local program
     program="$(realpath "$2")"
-    (cd "$1" && LD_PRELOAD="$TULBENKI_GL_DRIVER" exec timeout -s KILL 300 "$program") >"$log" 2>&1 &
+    (cd "$1" && LD_PRELOAD="$TULBENKI_GL_DRIVER" exec timeout -s KILL 600 "$program") >"$log" 2>&1 &
     pid=$!
     line "INFO: Start"
     line "INFO: Application.run: Uruchamianie petli glownej"

@@ -14,17 +14,13 @@
 # writes none, for the screen to change); at the end it checks the exit
 # code 0, the teardown, "Stop" as the last line, and that no error line and
 # no sanitizer report appeared. Screenshots of each screen go to SHOTS_DIR.
-#   tests/main/end_to_end.sh PROGRAM SCREEN_POINTS DATA_DIR SHOTS_DIR [--short]
-# --short (the sanitizer build) leaves out the rules page of the help and
-# the building-costs rule.
+#   tests/main/end_to_end.sh PROGRAM SCREEN_POINTS DATA_DIR SHOTS_DIR
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="$(realpath "$1")"
 screen_points="$(realpath "$2")"
 data="$(realpath "$3")"
 shots="$4"
-short=0
-[ "${5:-}" = "--short" ] && short=1
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tulbenki_e2e_XXXXXX")"
 source "$here/tools/program_runner.sh"
@@ -53,11 +49,9 @@ begin "help"
 press menu.main.8
 pushed help 1
 shoot help
-if [ "$short" -eq 0 ]; then
-    press help.0.1024
-    shoot help-rules
-    press help.0.1
-fi
+press help.0.1024
+shoot help-rules
+press help.0.1
 press help.0.1
 popped help 2
 resumed menu
@@ -83,43 +77,40 @@ click
 match "INFO: Ulepszono wieze, zasoby: [0-9]+\.[0-9]{2} \(-1\.00\)"
 shoot game-mine
 
-if [ "$short" -eq 0 ]; then
-    begin "a tower with too few resources"
-    move field.1.0
-    key q
-    click
-    match "WARN: Brak wystarczajacych zasobow \([0-9]+\.[0-9]{2} -> 5\.00\)"
-    line "WARN: Nie udalo sie wstawic wiezy"
+begin "a tower with too few resources"
+move field.1.0
+key q
+click
+match "WARN: Brak wystarczajacych zasobow \([0-9]+\.[0-9]{2} -> 5\.00\)"
+line "WARN: Nie udalo sie wstawic wiezy"
 
-    begin "the building-costs rule off"
-    key Escape
-    pushed menu_ingame 2
-    settled "$whole"
-    shoot ingame-menu
-    xdotool mousemove $park
-    press ingame.main.4
-    shoot ingame-rules
-    press ingame.rules.box.1
-    shoot ingame-rules-changed
-    xdotool mousemove $(where ingame.rules.1) click 1
-    popped menu_ingame 3
-    resumed game
+begin "the building-costs rule off"
+key Escape
+pushed menu_ingame 2
+settled "$whole"
+shoot ingame-menu
+xdotool mousemove $park
+press ingame.main.4
+shoot ingame-rules
+press ingame.rules.box.1
+shoot ingame-rules-changed
+xdotool mousemove $(where ingame.rules.1) click 1
+popped menu_ingame 3
+resumed game
 
-    begin "the tower for nothing"
-    # Still in building mode with the single-target tower.
-    move field.1.0
-    click
-    click
-    key a
-    match "INFO: Ulepszono wieze, zasoby: [0-9]+\.[0-9]{2} \(-4\.00\)"
-    shoot game-tower
-fi
+begin "the tower for nothing"
+# Still in building mode with the single-target tower.
+move field.1.0
+click
+click
+key a
+match "INFO: Ulepszono wieze, zasoby: [0-9]+\.[0-9]{2} \(-4\.00\)"
+shoot game-tower
 
 begin "back to the main menu"
 key Escape
 pushed menu_ingame 2
 settled "$whole"
-[ "$short" -eq 1 ] && shoot ingame-menu
 xdotool mousemove $(where ingame.main.8) click 1 mousemove $park
 popped menu_ingame 3
 popped game 2
@@ -172,6 +163,6 @@ fi
 # "Powrót do menu" resumed the main menu only: the game was resumed once,
 # after the rules window, and not on the way out.
 resumes=$(log_entries "$log" | head -n "$gone_by" | grep -c -F 'Wznawianie poprzedniego stanu, "game"...' || true)
-[ "$resumes" -eq $((1 - short)) ] || fail "the game was resumed $resumes times"
+[ "$resumes" -eq 1 ] || fail "the game was resumed $resumes times"
 echo "end_to_end: $shot_count screenshots in $shots, $((SECONDS - started)) s"
 echo "end_to_end: 1 passed, 0 failed"
