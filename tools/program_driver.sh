@@ -172,7 +172,6 @@ pushed() {
 popped() { line "INFO: Application.popState: Zdejmowanie stanu \"$1\" ze stosu (aktualnie $2 stanow)"; }
 resumed() { line "INFO: Application.popState: Wznawianie poprzedniego stanu, \"$1\"..."; }
 
-
 # start_program DATA PROGRAM: the program in DATA, its log in $log, killed
 # after 600 s at the latest; waits until its main loop runs.
 start_program() {
