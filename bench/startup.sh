@@ -15,6 +15,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 starts=${1:-7}
 games=${2:-3}
 cd "$here"
+source tools/deps.sh
+install_packages "${TULBENKI_BUILD_PACKAGES[@]}" "${TULBENKI_TEST_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target tulbenki screen_points startup_probe >/dev/null
 program="$here/build/tulbenki"
