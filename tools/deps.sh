@@ -9,6 +9,7 @@ TULBENKI_BUILD_PACKAGES=(
 )
 TULBENKI_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3
+    xdotool x11-apps
 )
 
 # install_packages NAME...: apt-get installs whichever of the names are missing.

@@ -18,33 +18,12 @@ program="$(realpath "$1")"
 data="$(realpath "$2")"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tulbenki_entry_XXXXXX")"
-servers=()
+source "$here/tools/program_runner.sh"
 cleanup() {
-    local pid
-    for pid in "${servers[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
+    stop_displays
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-export SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}"
-# As in startup_faults.sh: the GL driver stays loaded for the leak check.
-driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)"
-
-# start_display NAME SIZE: an Xvfb with one screen of SIZE; sets $display.
-start_display() {
-    local fd_file="$work/$1.display"
-    Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-    servers+=($!)
-    for _ in $(seq 1 100); do
-        [ -s "$fd_file" ] && break
-        sleep 0.1
-    done
-    [ -s "$fd_file" ] || { echo "error: Xvfb did not start" >&2; exit 1; }
-    display=":$(head -n 1 "$fd_file")"
-}
 
 # run NAME DIR DISPLAY [VAR=VALUE...]: runs the program in DIR; ends it with
 # SIGTERM once its main loop runs. Sets $code; the log is $work/NAME.log.
@@ -52,17 +31,10 @@ run() {
     local name=$1 dir=$2 on=$3
     shift 3
     local log="$work/$name.log"
-    (cd "$dir" && DISPLAY="$on" LD_PRELOAD="$driver" exec env "$@" timeout -s KILL 60 "$program") \
+    (cd "$dir" && DISPLAY="$on" LD_PRELOAD="$TULBENKI_GL_DRIVER" exec env "$@" timeout -s KILL 60 "$program") \
         >"$log" 2>&1 &
     local pid=$!
-    for _ in $(seq 1 500); do
-        kill -0 "$pid" 2>/dev/null || break
-        if grep -q "Uruchamianie petli glownej" "$log"; then
-            kill -TERM "$pid" 2>/dev/null || true
-            break
-        fi
-        sleep 0.1
-    done
+    wait_for_main_loop "$pid" "$log" && kill -TERM "$pid" 2>/dev/null || true
     code=0
     wait "$pid" || code=$?
 }
@@ -82,7 +54,7 @@ check() {
     fi
 }
 # The log's entries without stamp and place: "INFO: Start".
-entries() { sed -E 's/^\[[^]]*\]\[[^]]*\] //; s/^([A-Z]+) +:/\1:/' "$work/$1.log" | grep -v '^\['; }
+entries() { log_entries "$work/$1.log"; }
 first_is() { [ "$(entries "$1" | head -n 1)" = "$2" ]; }
 last_is() { [ "$(entries "$1" | tail -n 1)" = "$2" ]; }
 has() { entries "$1" | grep -q -x -F "$2"; }

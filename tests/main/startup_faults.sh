@@ -32,29 +32,15 @@ startup_files=(
 )
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tulbenki_startup_XXXXXX")"
-xvfb_pid=""
+source "$here/tools/program_runner.sh"
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_displays
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "error: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}"
-# Mesa unloads its driver when the program closes the display, and
-# LeakSanitizer cannot then name the module of the driver's own leftovers
-# (so no suppression matches them); loaded up front, the driver stays.
-driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)"
+start_display faults 1280x1024x24
+export DISPLAY="$display"
 
 # random_bytes SIZE SEED: the same bytes for the same seed.
 random_bytes() {
@@ -75,16 +61,11 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBB
 
 # quit_when_running PID LOG: once the program's main loop has started (or
 # after 50 s), asks it to quit as a window close would; a program that has
-# ended by itself is left alone.
+# ended by itself is left alone. PID is timeout's, which passes the signal
+# on to the program.
 quit_when_running() {
-    local pid=$1 log=$2
-    for _ in $(seq 1 500); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        grep -q "Uruchamianie petli glownej" "$log" 2>/dev/null && break
-        sleep 0.1
-    done
-    # PID is timeout's, which passes the signal on to the program.
-    kill -TERM "$pid" 2>/dev/null || true
+    wait_for_main_loop "$1" "$2" || kill -0 "$1" 2>/dev/null || return 0
+    kill -TERM "$1" 2>/dev/null || true
 }
 
 # run_case NAME FILE FAULT EXPECTED: one run; writes NAME.result.
@@ -106,7 +87,7 @@ run_case() {
         esac
     fi
     local code=0
-    (cd "$dir" && LD_PRELOAD="$driver" exec timeout -s KILL 60 "$program") >"$work/$name.log" 2>&1 &
+    (cd "$dir" && LD_PRELOAD="$TULBENKI_GL_DRIVER" exec timeout -s KILL 60 "$program") >"$work/$name.log" 2>&1 &
     local pid=$!
     quit_when_running "$pid" "$work/$name.log"
     wait "$pid" || code=$?
@@ -145,7 +126,7 @@ for entry in "${cases[@]}"; do
     run_case "$name" "$file" "$fault" "$expected" &
     pids+=($!)
     # Xvfb is a child too, so wait for the runs by their ids.
-    while [ "$(jobs -rp | grep -c -v -x "$xvfb_pid")" -ge "$jobs" ]; do
+    while [ "$(jobs -rp | grep -c -v -x -F "${TULBENKI_SERVERS[*]}")" -ge "$jobs" ]; do
         sleep 0.2
     done
 done
