@@ -15,7 +15,7 @@ jobs=$(nproc)
 fuzz_seconds=${TULBENKI_FUZZ_SECONDS:-30}
 
 install_packages "${TULBENKI_BUILD_PACKAGES[@]}" "${TULBENKI_TEST_PACKAGES[@]}"
-start_test_display
+start_test_displays "$jobs"
 
 run_ctest() {
     (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 300)

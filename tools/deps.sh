@@ -37,25 +37,35 @@ install_packages() {
         { echo "error: could not install: ${missing[*]}" >&2; return 1; }
 }
 
-# start_test_display: starts Xvfb on a free display number and exports DISPLAY.
-# Stops it when the calling shell exits.
-start_test_display() {
+# start_test_displays COUNT: starts COUNT Xvfb servers on free display
+# numbers, lists them in TULBENKI_TEST_DISPLAYS (the GL tests take one each,
+# tests/support/testdisplay.h) and exports the first as DISPLAY. Stops them
+# when the calling shell exits.
+start_test_displays() {
+    local count=$1
     local n
-    for n in $(seq 91 120); do
+    TULBENKI_XVFB_PIDS=()
+    TULBENKI_TEST_DISPLAYS=""
+    trap 'kill "${TULBENKI_XVFB_PIDS[@]}" 2>/dev/null' EXIT
+    for n in $(seq 91 150); do
+        [ "${#TULBENKI_XVFB_PIDS[@]}" -ge "$count" ] && break
         [ -e "/tmp/.X${n}-lock" ] && continue
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        TULBENKI_XVFB_PID=$!
+        local pid=$!
         local tries
         for tries in $(seq 1 50); do
             [ -e "/tmp/.X11-unix/X$n" ] && break
             sleep 0.1
         done
-        if kill -0 "$TULBENKI_XVFB_PID" 2>/dev/null; then
-            export DISPLAY=":$n"
-            trap 'kill "$TULBENKI_XVFB_PID" 2>/dev/null' EXIT
-            return 0
+        if kill -0 "$pid" 2>/dev/null; then
+            TULBENKI_XVFB_PIDS+=("$pid")
+            TULBENKI_TEST_DISPLAYS="${TULBENKI_TEST_DISPLAYS:+$TULBENKI_TEST_DISPLAYS }:$n"
         fi
     done
-    echo "error: could not start Xvfb for the tests that need a display" >&2
-    return 1
+    if [ "${#TULBENKI_XVFB_PIDS[@]}" -eq 0 ]; then
+        echo "error: could not start Xvfb for the tests that need a display" >&2
+        return 1
+    fi
+    export TULBENKI_TEST_DISPLAYS
+    export DISPLAY="${TULBENKI_TEST_DISPLAYS%% *}"
 }

@@ -1,5 +1,7 @@
 #include "support/glfixture.h"
 
+#include "support/testdisplay.h"
+
 #include "engine/render/render.h"
 #include "engine/render/texturemanager.h"
 
@@ -124,6 +126,8 @@ bool start(int width, int height)
 
 bool bringUp()
 {
+    if (!TestDisplay::claim())
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "GLFixture: SDL video: %s\n", SDL_GetError());
         return false;
