@@ -157,7 +157,7 @@ expect() {
         [ "$SECONDS" -lt "$deadline" ] || fail "no entry \"$text\" within ${step_timeout}s"
         # A program that has ended writes nothing more: one last look.
         if ! kill -0 "$pid" 2>/dev/null; then
-            log_entries "$log" | tail -n +$((mark + 1)) | grep -q -x "$mode" -- "$text" && continue
+            log_entries "$log" | tail -n +$((mark + 1)) | grep -x "$mode" -- "$text" >/dev/null && continue
             fail "the program ended without the entry \"$text\""
         fi
         sleep 0.05

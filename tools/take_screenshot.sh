@@ -66,7 +66,7 @@ move field.1.1
 click
 key a
 match "INFO: Ulepszono wieze, zasoby: [0-9]+\.[0-9]{2} \(-4\.00\)"
-if log_entries "$log" | grep -q -F "WARN: Nie udalo sie wstawic wiezy"; then
+if log_entries "$log" | grep -F "WARN: Nie udalo sie wstawic wiezy" >/dev/null; then
     fail "a building was refused"
 fi
 
@@ -88,5 +88,5 @@ xdotool mousemove $(where ingame.main.16) click 1
 line "INFO: Stop"
 wait "$pid" || fail "exit code $?"
 pid=""
-log_entries "$log" | grep -q "^ERR:" && fail "an error line: $(log_entries "$log" | grep -m 1 "^ERR:")"
+log_entries "$log" | grep "^ERR:" >/dev/null && fail "an error line: $(log_entries "$log" | grep -m 1 "^ERR:")"
 echo "Saved $out"

@@ -154,7 +154,7 @@ pid=""
 begin "the end"
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ "$(log_entries "$log" | tail -n 1)" = "INFO: Stop" ] || fail "the last line is not \"Stop\""
-if log_entries "$log" | grep -q "^ERR:"; then
+if log_entries "$log" | grep "^ERR:" >/dev/null; then
     fail "an error line: $(log_entries "$log" | grep -m 1 "^ERR:")"
 fi
 if grep -q -E "Sanitizer|runtime error:" "$log"; then
@@ -162,7 +162,7 @@ if grep -q -E "Sanitizer|runtime error:" "$log"; then
 fi
 # "Powrót do menu" resumed the main menu only: the game was resumed once,
 # after the rules window, and not on the way out.
-resumes=$(log_entries "$log" | head -n "$gone_by" | grep -c -F 'Wznawianie poprzedniego stanu, "game"...' || true)
+resumes=$(log_entries "$log" | sed -n "1,${gone_by}p" | grep -c -F 'Wznawianie poprzedniego stanu, "game"...' || true)
 [ "$resumes" -eq 1 ] || fail "the game was resumed $resumes times"
 echo "end_to_end: $shot_count screenshots in $shots, $((SECONDS - started)) s"
 echo "end_to_end: 1 passed, 0 failed"

@@ -55,23 +55,23 @@ check() {
 }
 # The log's entries without stamp and place: "INFO: Start".
 entries() { log_entries "$work/$1.log"; }
-first_is() { [ "$(entries "$1" | head -n 1)" = "$2" ]; }
+first_is() { [ "$(entries "$1" | sed -n 1p)" = "$2" ]; }
 last_is() { [ "$(entries "$1" | tail -n 1)" = "$2" ]; }
-has() { entries "$1" | grep -q -x -F "$2"; }
+has() { entries "$1" | grep -x -F "$2" >/dev/null; }
 count_is() { [ "$(entries "$1" | grep -c -x -F "$2")" -eq "$3" ]; }
-no_errors() { ! entries "$1" | grep -q "^ERR:"; }
+no_errors() { ! entries "$1" | grep "^ERR:" >/dev/null; }
 code_is() { [ "$code" -eq "$1" ]; }
 # in_order NAME ENTRY...: the entries appear in this order.
 in_order() {
     local name=$1 at=0 line
     shift
     for entry in "$@"; do
-        line=$(entries "$name" | grep -n -x -F "$entry" | head -n 1 | cut -d: -f1)
+        line=$(entries "$name" | grep -n -x -F "$entry" | sed -n 1p | cut -d: -f1)
         [ -n "$line" ] && [ "$line" -gt "$at" ] || return 1
         at=$line
     done
 }
-build_line() { entries "$1" | sed -n 2p | grep -q -E '^INFO: Build [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$'; }
+build_line() { entries "$1" | sed -n 2p | grep -E '^INFO: Build [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$' >/dev/null; }
 
 start_display large 1280x1024x24
 large=$display

@@ -98,7 +98,7 @@ run_case() {
     fi
     if [ "$file" = "-" ]; then
         grep -q -E "\] ERR *:" "$work/$name.log" && problems+=("an error line")
-    elif ! grep -E "\] (ERR|WARN) *:" "$work/$name.log" | grep -q -F "$file"; then
+    elif ! grep -E "\] (ERR|WARN) *:" "$work/$name.log" | grep -F "$file" >/dev/null; then
         problems+=("no error or warning line naming $file")
     fi
     if [ ${#problems[@]} -eq 0 ]; then
