@@ -1,5 +1,7 @@
 #include "game/state/menu.h"
 
+#include "game/state/buttoncolumn.h"
+
 // The main menu's copy of the shared interface texts.
 #include "game/state/texts.h"
 
@@ -35,12 +37,6 @@ namespace Game::State {
 
 namespace {
 
-// A button of a window: its label, its id and its top edge.
-struct ButtonEntry {
-    int label;
-    uint32_t id;
-    int y;
-};
 // The options button is made with the main window but has no place in it.
 constexpr int NOT_PLACED = -1;
 const ButtonEntry MAIN_BUTTONS[] = {
@@ -218,9 +214,7 @@ void Menu::buildMainWindow(int x)
 void Menu::buildNewGameWindow(int x)
 {
     Window& window = *windows[NEW_GAME_WINDOW];
-    for (const ButtonEntry& entry : NEW_GAME_BUTTONS)
-        window.addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
-            Point { x, entry.y }, true);
+    ButtonColumn::add(window, NEW_GAME_BUTTONS, x, WIDGET_WIDTH, WIDGET_HEIGHT, &flags);
 }
 
 void Menu::buildOwnRulesWindow(int x)
@@ -235,9 +229,7 @@ void Menu::buildOwnRulesWindow(int x)
         window.addChild(new ValueSelector(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[TEXT_BOARD_HEIGHT], BOARD_MIN,
                             BOARD_MAX, BOARD_INITIAL),
             Point { x, BOARD_HEIGHT_Y }, true));
-    for (const ButtonEntry& entry : OWN_RULES_BUTTONS)
-        window.addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
-            Point { x, entry.y }, true);
+    ButtonColumn::add(window, OWN_RULES_BUTTONS, x, WIDGET_WIDTH, WIDGET_HEIGHT, &flags);
 }
 
 void Menu::buildOptionsWindow(int x)
@@ -249,9 +241,7 @@ void Menu::buildOptionsWindow(int x)
         Point { x, SOUND_Y }, true);
     window.addChild(new CheckButton(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[TEXT_MUSIC], sound->isMusicOn()),
         Point { x, MUSIC_Y }, true);
-    for (const ButtonEntry& entry : OPTIONS_BUTTONS)
-        window.addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
-            Point { x, entry.y }, true);
+    ButtonColumn::add(window, OPTIONS_BUTTONS, x, WIDGET_WIDTH, WIDGET_HEIGHT, &flags);
 }
 
 void Menu::dropWindows()

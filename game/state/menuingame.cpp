@@ -1,13 +1,14 @@
 #include "game/state/menuingame.h"
 
-// The in-game menu's copy of the shared interface texts.
+#include "game/state/buttoncolumn.h"
+
+// The interface texts' ids for the button tables.
 #include "game/state/texts.h"
 
 #include "engine/core/application.h"
 #include "engine/render/render.h"
 #include "game/rules.h"
 #include "game/state/help.h"
-#include "game/ui/button.h"
 
 #include <SDL2/SDL.h>
 
@@ -16,7 +17,6 @@
 using Engine::Core::AppEvent;
 using Engine::Graphics::SpriteInstance;
 using Engine::Render::Render;
-using Game::UI::Button;
 using Game::UI::Point;
 using Game::UI::Window;
 
@@ -24,11 +24,6 @@ namespace Game::State {
 
 namespace {
 
-struct ButtonEntry {
-    int label;
-    uint32_t id;
-    int y;
-};
 const ButtonEntry MAIN_BUTTONS[] = {
     { TEXT_BACK_TO_GAME, MenuIngame::ID_BACK_TO_GAME, 64 },
     { TEXT_HELP, MenuIngame::ID_HELP, 96 },
@@ -70,9 +65,7 @@ void MenuIngame::buildMainWindow(int width, int height)
 {
     const int x = (width - WIDGET_WIDTH) / 2;
     mainWindow.reset(new Window(width, height, SpriteInstance()));
-    for (const ButtonEntry& entry : MAIN_BUTTONS)
-        mainWindow->addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
-            Point { x, entry.y }, true);
+    ButtonColumn::add(*mainWindow, MAIN_BUTTONS, x, WIDGET_WIDTH, WIDGET_HEIGHT, &flags);
 }
 
 void MenuIngame::buildRulesWindow(int width, int height)
@@ -80,9 +73,7 @@ void MenuIngame::buildRulesWindow(int width, int height)
     const int x = (width - WIDGET_WIDTH) / 2;
     rulesWindow.reset(new Window(width, height, SpriteInstance()));
     ruleColumn.build(*rulesWindow, x, FIRST_RULE_Y, WIDGET_WIDTH, WIDGET_HEIGHT);
-    for (const ButtonEntry& entry : RULES_BUTTONS)
-        rulesWindow->addChild(new Button(WIDGET_WIDTH, WIDGET_HEIGHT, Texts[entry.label], &flags, entry.id),
-            Point { x, entry.y }, true);
+    ButtonColumn::add(*rulesWindow, RULES_BUTTONS, x, WIDGET_WIDTH, WIDGET_HEIGHT, &flags);
 }
 
 bool MenuIngame::init(Application* application)
