@@ -31,7 +31,8 @@ class Dump:
         words = struct.unpack(">%dI" % HEADER_WORDS, data[: HEADER_WORDS * 4])
         header_size, _version, pixmap_format, _depth, self.width, self.height = words[0:6]
         byte_order, bits_per_pixel, self.stride = words[7], words[11], words[12]
-        self.masks = words[13:16]
+        # words[13] is the visual class; the red, green and blue masks follow.
+        self.masks = words[14:17]
         colours = words[19]
         if pixmap_format != Z_PIXMAP or bits_per_pixel not in (24, 32):
             raise ValueError("not a 24- or 32-bit ZPixmap")
