@@ -10,8 +10,14 @@ Lossless files are 4 x 3 pixels of the pattern
 1000i + 255 (16-bit PNG) at pixel i = x + 4y; palette files use four colours, index
 (x + y) % 4; JPEG files are 8 x 8 pixels of one colour. The tests hold the
 same numbers.
+
+The run-length BMP files (RLE8 and RLE4, which Pillow does not write) hold
+the palette picture and are written byte by byte here, as are the refused
+headers: BMP headers of a few dozen bytes that declare 10 x 2,949,120
+pixels, with nothing behind them that could hold so many.
 """
 import os
+import struct
 
 from PIL import Image
 
@@ -46,6 +52,45 @@ def grey(mode, value):
     return image
 
 
+def bmp(depth, compression, pixels, width=4, height=3, palette=PALETTE):
+    """A Windows BMP: file header, 40-byte info header, palette, pixel bytes."""
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    offset = 14 + 40 + len(colours)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, depth, compression, len(pixels), 2835, 2835,
+                       len(palette), 0)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + colours + pixels
+
+
+def palette_rows():
+    """The palette picture's rows of indices, bottom row first as BMP keeps them."""
+    return [[(x + y) % 4 for x in range(4)] for y in reversed(range(3))]
+
+
+def rle8():
+    """Row 2 as runs of one pixel, rows 1 and 0 in absolute mode."""
+    bottom, middle, top = palette_rows()
+    data = b"".join(bytes((1, i)) for i in bottom) + b"\0\0"
+    for row in (middle, top):
+        data += bytes((0, len(row))) + bytes(row) + b"\0\0"
+    return bmp(8, 1, data[:-2] + b"\0\1")
+
+
+def rle4():
+    """Runs of two alternating indices for rows 2 and 1, absolute mode for row 0."""
+    bottom, middle, top = palette_rows()
+    data = b""
+    for row in (bottom, middle):
+        data += bytes((2, row[0] << 4 | row[1], 2, row[2] << 4 | row[3])) + b"\0\0"
+    data += bytes((0, 4, top[0] << 4 | top[1], top[2] << 4 | top[3])) + b"\0\1"
+    return bmp(4, 2, data)
+
+
+def tall_header(depth, compression, tail):
+    """The first 34 bytes of a BMP of 10 x 2,949,120 pixels (up to its
+    compression code), then the given bytes."""
+    return (b"BM" + struct.pack("<IHHIIiiHHI", 0, 0, 0, 54, 40, 10, 2949120, 1, depth, compression) + tail)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rgba = pattern()
@@ -66,6 +111,17 @@ def main():
     flat.save(path("baseline.jpg"), quality=95)
     flat.save(path("progressive.jpg"), quality=95, progressive=True)
     Image.new("L", (8, 8), 120).save(path("grey.jpg"), quality=95)
+    written = {
+        "palette_rle8.bmp": rle8(),
+        "palette_rle4.bmp": rle4(),
+        # A JPEG inside (compression 4) at 32 bits per pixel, 35 bytes.
+        "refused_jpeg_coding.bmp": tall_header(32, 4, b"\0"),
+        # RLE8 with only its end-of-picture mark: a picture of skips.
+        "refused_rle8_skips.bmp": tall_header(8, 1, struct.pack("<IIIII", 0, 0, 0, 0, 0) + b"\0\1"),
+    }
+    for name, data in written.items():
+        with open(path(name), "wb") as out:
+            out.write(data)
 
 
 if __name__ == "__main__":

@@ -84,11 +84,25 @@ uint64_t saturatingProduct(uint64_t a, uint64_t b)
 
 uint64_t saturatingSum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
+// The BMP compression codes the decoder reads: plain rows, plain rows with
+// colour masks, and runs of 8-bit or 4-bit palette indices. 4 and 5 (a JPEG
+// or PNG file inside) and the printer codes are not read.
+enum BmpCompression : uint32_t {
+    BMP_RGB = 0,
+    BMP_RLE8 = 1,
+    BMP_RLE4 = 2,
+    BMP_BITFIELDS = 3,
+    BMP_ALPHA_BITFIELDS = 6,
+};
+
 // "BM", the offset of the pixels at 10, then the size of the info header at
 // 14: 12 for the old OS/2 header (16-bit sizes, depth at 24), 40 or more for
 // the Windows ones (32-bit sizes, a negative height for rows running top to
 // bottom, depth at 28, compression at 30). Uncompressed rows are padded to
-// 4 bytes and must all be in the file.
+// 4 bytes and must all be in the file. A run of the run-length codings is
+// two bytes (a count up to 255 and the index); their skips (end of line,
+// move, end of picture) would let a few bytes declare any size, so the file
+// must hold at least the runs that cover every pixel.
 bool readBmp(const unsigned char* p, size_t n, Header& header)
 {
     if (n < 2 || p[0] != 'B' || p[1] != 'M')
@@ -97,26 +111,33 @@ bool readBmp(const unsigned char* p, size_t n, Header& header)
     if (n < 18)
         return true;
     const uint32_t infoSize = le32(p + 14);
-    uint32_t depth = 0;
-    uint32_t compression = 0;
     if (infoSize == 12 && n >= 26) {
         header.width = le16(p + 18);
         header.height = le16(p + 20);
-        depth = le16(p + 24);
+        header.depth = le16(p + 24);
     } else if (infoSize >= 40 && n >= 34) {
         header.width = static_cast<int32_t>(le32(p + 18));
         const int64_t height = static_cast<int32_t>(le32(p + 22));
         header.height = height < 0 ? -height : height;
-        depth = le16(p + 28);
-        compression = le32(p + 30);
+        header.depth = le16(p + 28);
+        header.compression = le32(p + 30);
     }
-    // 0: plain rows; 3 and 6: plain rows with colour masks. The run-length
-    // kinds (1, 2) can end early and hold any size in a few bytes.
-    const bool plainRows = compression == 0 || compression == 3 || compression == 6;
-    if (header.width > 0 && header.height > 0 && plainRows) {
-        const uint64_t rowBytes = (saturatingProduct(uint64_t(header.width), depth) + 31) / 32 * 4;
-        header.minimumSize
-            = saturatingSum(le32(p + 10), saturatingProduct(rowBytes, uint64_t(header.height)));
+    const uint32_t compression = header.compression;
+    const bool plainRows
+        = compression == BMP_RGB || compression == BMP_BITFIELDS || compression == BMP_ALPHA_BITFIELDS;
+    const bool runs
+        = (compression == BMP_RLE8 && header.depth == 8) || (compression == BMP_RLE4 && header.depth == 4);
+    header.supported = plainRows || runs;
+    if (header.width <= 0 || header.height <= 0 || !header.supported)
+        return true;
+    const uint64_t offset = le32(p + 10);
+    if (plainRows) {
+        const uint64_t rowBytes = (saturatingProduct(uint64_t(header.width), header.depth) + 31) / 32 * 4;
+        header.minimumSize = saturatingSum(offset, saturatingProduct(rowBytes, uint64_t(header.height)));
+    } else {
+        // Both factors are below 2^32, so the product fits.
+        const uint64_t pixels = uint64_t(header.width) * uint64_t(header.height);
+        header.minimumSize = saturatingSum(offset, (pixels + 254) / 255 * 2);
     }
     return true;
 }
@@ -217,6 +238,13 @@ bool ImageDecoder::accepts(const Header& header, size_t size)
     if (header.width <= 0 || header.height <= 0) {
         std::snprintf(
             text, sizeof text, "Uszkodzony naglowek obrazu %s: brak rozmiaru", formatName(header.format));
+        error = text;
+        return false;
+    }
+    if (!header.supported) {
+        std::snprintf(text, sizeof text, "Obraz %s %lldx%lldpx: nieobslugiwana kompresja %u przy %u bpp",
+            formatName(header.format), static_cast<long long>(header.width),
+            static_cast<long long>(header.height), header.compression, header.depth);
         error = text;
         return false;
     }

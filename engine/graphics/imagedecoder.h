@@ -8,8 +8,14 @@
 // (the GL texture limit, when the caller knows it) or of more than
 // MAX_PIXEL_BYTES of RGBA pixels is refused, so no file makes the decoder
 // allocate more than that; so is a BMP or TGA file too short to hold the
-// pixels its header declares. A refusal or a decoding failure leaves a short
-// message (the decoder's own, or ours) for the caller's log line.
+// pixels its header declares, and a BMP whose compression the decoder does
+// not read (only plain rows, 0, 3 and 6, and the run-length codings RLE8 at
+// 8 and RLE4 at 4 bits per pixel are read; JPEG or PNG inside a BMP, and
+// every other code, are refused). A run-length BMP must be long enough for
+// runs that cover every pixel (two bytes per 255 pixels): the skips of the
+// coding could declare any size in a few bytes, and a picture left mostly to
+// them is refused as cut short. A refusal or a decoding failure leaves a
+// short message (the decoder's own, or ours) for the caller's log line.
 //
 // The surface comes in the decoder's format (RGB, RGBA, indexed...); the
 // caller owns it and frees it with SDL_FreeSurface. Used by BitmapManager.
@@ -32,11 +38,17 @@ public:
     // is cut short or holds no size. minimumSize is the least number of
     // bytes a file of that header and size can have, where the format
     // tells (its pixel rows, or its shortest run-length packets), else 0.
+    // depth and compression are a BMP's bits per pixel and compression code
+    // (0 for the other formats); supported is false when the decoder does
+    // not read that compression at that depth.
     struct Header {
         Format format = UNKNOWN;
         int64_t width = 0;
         int64_t height = 0;
         uint64_t minimumSize = 0;
+        uint32_t depth = 0;
+        uint32_t compression = 0;
+        bool supported = true;
     };
 
     // The most pixel memory one picture may take, counted as 8-bit RGBA.

@@ -39,9 +39,14 @@ int ValueSelector::stepValue(int from, int step, int low, int high)
     return std::max(low, std::min(high, from + step));
 }
 
-int ValueSelector::minusX(int x, int w, int tw) { return x + (w - tw) / 2; }
+int ValueSelector::minusX(int x, int w, int tw, int minusWidth)
+{
+    // A panel's right edge is its own (Panel::contains): the button's last
+    // column is the one before the text's first.
+    return x + (w - tw) / 2 - minusWidth - 1;
+}
 
-int ValueSelector::plusX(int x, int w, int tw, int plusWidth) { return x + (w + tw) / 2 - plusWidth; }
+int ValueSelector::plusX(int x, int w, int tw) { return x + (w - tw) / 2 + tw; }
 
 int ValueSelector::shownTextWidth() const
 {
@@ -60,12 +65,12 @@ void ValueSelector::update(float)
     }
     if (!minus || !plus)
         return;
-    // The centred box's own textWidth is the box width; the buttons go to
-    // the ends of the text itself.
+    // The centred box's own textWidth is the box width; the buttons go
+    // beside the text itself.
     const int tw = shownTextWidth();
-    minus->position = Point { minusX(position.x, size.width, tw), position.y, position.z, position.w };
-    plus->position
-        = Point { plusX(position.x, size.width, tw, plus->size.width), position.y, position.z, position.w };
+    minus->position
+        = Point { minusX(position.x, size.width, tw, minus->size.width), position.y, position.z, position.w };
+    plus->position = Point { plusX(position.x, size.width, tw), position.y, position.z, position.w };
 }
 
 void ValueSelector::draw(float alpha)

@@ -1,16 +1,19 @@
 // ValueSelector: a labelled integer with "[-]" and "[+]" buttons (the board
 // width and height of the own-rules window).
 //
-// The text "label: value" is centred in the box; the minus button starts at
-// the text's left end and the plus button ends at its right end, both
-// squares of the selector's height. A click on "[-]" lowers the value by
-// one, on "[+]" raises it by one, kept within [minimum, maximum]; a click
-// anywhere else inside the selector is taken too (the menu plays its click
-// sound) and changes nothing, and a disabled selector takes every click
-// inside without a change. The initial value is not checked against the
-// bounds; the first click brings it within them. update() composes the text
-// only when the value changed since it was last shown, and places the
-// buttons. The menus read `value` directly.
+// The text "label: value" is centred in the box; the minus button stands
+// just left of the text's first pixel and the plus button just right of its
+// last, both squares of the selector's height, so neither covers the label
+// or the value. (A text wider than the box less the two buttons would put
+// them outside the box, where its clicks do not reach; the board sizes'
+// texts are far narrower than their 640 pixels.) A click on "[-]" lowers
+// the value by one, on "[+]" raises it by one, kept within [minimum,
+// maximum]; a click anywhere else inside the selector, the text included,
+// is taken too (the menu plays its click sound) and changes nothing, and a
+// disabled selector takes every click inside without a change. The initial
+// value is not checked against the bounds; the first click brings it within
+// them. update() composes the text only when the value changed since it was
+// last shown, and places the buttons. The menus read `value` directly.
 //
 // Made by a menu and placed into its window with Panel::addChild, which owns
 // it. The selector owns its two buttons (its only children): its destructor
@@ -52,9 +55,13 @@ public:
     // maximum].
     static int stepValue(int from, int step, int minimum, int maximum);
     // The x of the minus and of the plus button for a selector at x of
-    // width w showing a text tw wide, the plus button plusWidth wide.
-    static int minusX(int x, int w, int tw);
-    static int plusX(int x, int w, int tw, int plusWidth);
+    // width w showing a text tw wide, the minus button minusWidth wide. The
+    // text covers the columns from x + (w - tw) / 2 (as the centred box lays
+    // it out) to that plus tw - 1; the minus button's columns, its right
+    // edge included (Panel::contains), end just before the first, the plus
+    // button's start just after the last.
+    static int minusX(int x, int w, int tw, int minusWidth);
+    static int plusX(int x, int w, int tw);
 
     Engine::Graphics::UI::Text text; // "label: value"
     std::string label;

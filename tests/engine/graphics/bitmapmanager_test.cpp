@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,48 @@ std::vector<uint8_t> pixelsOf(const Bitmap& bitmap)
         out.insert(out.end(), bytes + y * surface->pitch, bytes + y * surface->pitch + surface->w * 4);
     return out;
 }
+
+// The largest single request made to SDL's allocator while one of these
+// lives: SDL's allocation functions are replaced by ones that note the size
+// and forward to those that were in place, which are put back at the end.
+class LargestSdlAllocation {
+public:
+    LargestSdlAllocation()
+    {
+        largest = 0;
+        SDL_GetMemoryFunctions(&mallocBefore, &callocBefore, &reallocBefore, &freeBefore);
+        SDL_SetMemoryFunctions(noteMalloc, noteCalloc, noteRealloc, freeBefore);
+    }
+    ~LargestSdlAllocation() { SDL_SetMemoryFunctions(mallocBefore, callocBefore, reallocBefore, freeBefore); }
+    LargestSdlAllocation(const LargestSdlAllocation&) = delete;
+    LargestSdlAllocation& operator=(const LargestSdlAllocation&) = delete;
+
+    size_t get() const { return largest; }
+
+private:
+    static void note(size_t size) { largest = std::max(largest, size); }
+    static void* noteMalloc(size_t size)
+    {
+        note(size);
+        return mallocBefore(size);
+    }
+    static void* noteCalloc(size_t count, size_t size)
+    {
+        note(count * size);
+        return callocBefore(count, size);
+    }
+    static void* noteRealloc(void* p, size_t size)
+    {
+        note(size);
+        return reallocBefore(p, size);
+    }
+
+    static inline size_t largest = 0;
+    static inline SDL_malloc_func mallocBefore = nullptr;
+    static inline SDL_calloc_func callocBefore = nullptr;
+    static inline SDL_realloc_func reallocBefore = nullptr;
+    static inline SDL_free_func freeBefore = nullptr;
+};
 
 class BitmapManagerTest : public ::testing::Test {
 protected:
@@ -227,6 +270,8 @@ TEST_F(BitmapManagerTest, ReadsPngJpegBmpAndTgaIntoRgba)
         { "rgba.bmp", patternPixels(true) },
         { "rgb.bmp", patternPixels(false) },
         { "palette.bmp", palettePixels(opaque) },
+        { "palette_rle8.bmp", palettePixels(opaque) },
+        { "palette_rle4.bmp", palettePixels(opaque) },
         { "rgba.tga", patternPixels(true) },
         { "rgba_rle.tga", patternPixels(true) },
         { "grey.tga", greyPixels([](int i) { return 10 + 20 * i; }) },
@@ -279,6 +324,32 @@ TEST_F(BitmapManagerTest, RefusesAPictureBeyondTheSideLimit)
     ASSERT_FALSE(raw.empty());
     EXPECT_EQ("\terr: Obraz PNG 3x1px jest za duzy (najwyzej 2px na bok, 256 MB pikseli)", raw.back());
     EXPECT_TRUE(BitmapPtr(path));
+}
+
+// Headers of a few dozen bytes that declare 10 x 2,949,120 pixels (see
+// tools/make_test_images.py): refused before the decoder makes room for the
+// pixels (118 MB of them at 32 bits, 35 MB at 8).
+TEST_F(BitmapManagerTest, TinyBmpFilesOfHugeSizesAreRefusedWithoutAllocatingThePixels)
+{
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        { "refused_jpeg_coding.bmp", "Obraz BMP 10x2949120px: nieobslugiwana kompresja 4 przy 32 bpp" },
+        { "refused_rle8_skips.bmp", "Obraz BMP 10x2949120px jest uciety (56 z co najmniej 231358 bajtow)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string("../tests/data/images/") + c.file;
+        LogCapture log(31);
+        LargestSdlAllocation largest;
+        EXPECT_FALSE(BitmapPtr(path));
+        EXPECT_LT(largest.get(), size_t(64) << 10);
+        EXPECT_TRUE(log.has("ERR: BitmapManager.get: Nie udalo sie zdekompresowac grafiki \"" + path + "\""));
+        const Lines raw = log.raw();
+        ASSERT_FALSE(raw.empty());
+        EXPECT_EQ(std::string("\terr: ") + c.error, raw.back());
+    }
 }
 
 TEST_F(BitmapManagerTest, BlankBitmapsAreNeverShared)

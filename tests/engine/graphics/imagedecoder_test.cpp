@@ -20,8 +20,8 @@ using Engine::Graphics::ImageDecoder;
 namespace {
 
 const char* const TEST_IMAGES[] = { "rgba.png", "palette.png", "palette_alpha.png", "grey16.png", "rgba.bmp",
-    "rgb.bmp", "palette.bmp", "rgba.tga", "rgba_rle.tga", "grey.tga", "palette.tga", "baseline.jpg",
-    "progressive.jpg", "grey.jpg" };
+    "rgb.bmp", "palette.bmp", "palette_rle8.bmp", "palette_rle4.bmp", "rgba.tga", "rgba_rle.tga", "grey.tga",
+    "palette.tga", "baseline.jpg", "progressive.jpg", "grey.jpg" };
 
 // A file of tests/data/images (made by tools/make_test_images.py); the
 // tests run in data/.
@@ -49,14 +49,16 @@ std::string tgaHeader(int kind, int mapKind, int depth, uint32_t width, uint32_t
         + le16(height) + char(depth) + '\0';
 }
 
-// File header (pixels at 54) and info header, 24 bits per pixel, no
-// compression; the OS/2 header (12 bytes) has 16-bit sizes.
-std::string bmpHeader(uint32_t infoSize, uint32_t width, uint32_t height)
+// File header (pixels at 54) and info header up to its compression code,
+// by default 24 bits per pixel without compression; the OS/2 header (12
+// bytes) has 16-bit sizes and no compression.
+std::string bmpHeader(
+    uint32_t infoSize, uint32_t width, uint32_t height, uint32_t depth = 24, uint32_t compression = 0)
 {
     std::string out = "BM" + le32(0) + le32(0) + le32(54) + le32(infoSize);
     if (infoSize == 12)
-        return out + le16(width) + le16(height) + le16(1) + le16(24);
-    return out + le32(width) + le32(height) + le16(1) + le16(24) + le32(0);
+        return out + le16(width) + le16(height) + le16(1) + le16(depth);
+    return out + le32(width) + le32(height) + le16(1) + le16(depth) + le32(compression);
 }
 
 const std::string JPEG_START("\xFF\xD8", 2);
@@ -140,6 +142,23 @@ TEST(ImageDecoder, RefusesAbsurdSizesBeforeDecoding)
             "Obraz TGA 256x1px jest uciety (18 z co najmniej 26 bajtow)" },
         { "a BMP without its padded rows", bmpHeader(40, 2, 2), 0,
             "Obraz BMP 2x2px jest uciety (34 z co najmniej 70 bajtow)" },
+        // Codes the decoder does not read, whatever the size, and the
+        // run-length codings at a depth they are not defined for.
+        { "a BMP holding a JPEG", bmpHeader(40, 10, 2949120, 32, 4) + '\0', 0,
+            "Obraz BMP 10x2949120px: nieobslugiwana kompresja 4 przy 32 bpp" },
+        { "a BMP holding a PNG", bmpHeader(40, 2, 2, 32, 5), 0,
+            "Obraz BMP 2x2px: nieobslugiwana kompresja 5 przy 32 bpp" },
+        { "a BMP of an unknown compression", bmpHeader(40, 2, 2, 24, 7), 0,
+            "Obraz BMP 2x2px: nieobslugiwana kompresja 7 przy 24 bpp" },
+        { "RLE8 at 32 bits per pixel", bmpHeader(40, 2, 2, 32, 1), 0,
+            "Obraz BMP 2x2px: nieobslugiwana kompresja 1 przy 32 bpp" },
+        { "RLE4 at 8 bits per pixel", bmpHeader(40, 2, 2, 8, 2), 0,
+            "Obraz BMP 2x2px: nieobslugiwana kompresja 2 przy 8 bpp" },
+        // Runs of at most 255 pixels in two bytes each must cover every pixel.
+        { "an RLE8 BMP of only its end mark", bmpHeader(40, 10, 2949120, 8, 1) + std::string("\0\1", 2), 0,
+            "Obraz BMP 10x2949120px jest uciety (36 z co najmniej 231358 bajtow)" },
+        { "an RLE4 BMP one run short", bmpHeader(40, 511, 1, 4, 2) + std::string(20 + 4, '\0'), 0,
+            "Obraz BMP 511x1px jest uciety (58 z co najmniej 60 bajtow)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +173,10 @@ TEST(ImageDecoder, RefusesAbsurdSizesBeforeDecoding)
     EXPECT_EQ(nullptr, decoder.decode(pngHeader(8192, 8192)));
     EXPECT_FALSE(decoder.getError().empty());
     EXPECT_EQ(std::string::npos, decoder.getError().find("za duzy"));
+    // So is a run-length BMP just long enough for its runs.
+    EXPECT_EQ(nullptr, decoder.decode(bmpHeader(40, 511, 1, 4, 2) + std::string(20 + 6, '\0')));
+    EXPECT_FALSE(decoder.getError().empty());
+    EXPECT_EQ(std::string::npos, decoder.getError().find("Obraz BMP"));
 }
 
 TEST(ImageDecoder, DecodesTheTestFilesAtTheirSize)

@@ -1,6 +1,6 @@
-// Value selectors with their real text: the buttons at the ends of the
-// text, clicks on them and between them, and the text composed only when
-// the value changed.
+// Value selectors with their real text: the buttons beside the text, never
+// over it, clicks on them, on the text and between them, and the text
+// composed only when the value changed.
 #include "game/ui/valueselector.h"
 
 #include "game/state/texts.h"
@@ -8,6 +8,7 @@
 #include "widgetgltest.h"
 
 #include <memory>
+#include <vector>
 
 using Game::UI::Point;
 using Game::UI::ValueSelector;
@@ -33,27 +34,53 @@ protected:
     // A point inside the minus or the plus button.
     Point onMinus() const { return Point { selector->minus->position.x + 2, 310 }; }
     Point onPlus() const { return Point { selector->plus->position.x + 2, 310 }; }
+    // The laid-out text's width and its first column, as the centred box
+    // places it.
+    int textWidth() const { return selector->text.lines.front().width; }
+    int textLeft() const { return 192 + (640 - textWidth()) / 2; }
 };
 
 } // namespace
 
-TEST_F(ValueSelectorGLTest, TheButtonsStartAndEndWithTheCentredText)
+TEST_F(ValueSelectorGLTest, TheButtonsStandBesideTheCentredTextAndLeaveItUncovered)
 {
     EXPECT_EQ(Game::Texts[Game::TEXT_BOARD_WIDTH] + ": 7", selector->text.text);
     ASSERT_EQ(1u, selector->text.lines.size());
-    const int tw = selector->text.lines.front().width;
+    const int tw = textWidth();
+    const int left = textLeft();
     EXPECT_GT(tw, 100);
-    EXPECT_LT(tw, 640);
+    EXPECT_LT(tw, 640 - 2 * 33);
     ASSERT_EQ(2u, selector->children.size());
-    EXPECT_EQ(32, selector->minus->size.width);
-    EXPECT_EQ(32, selector->plus->size.height);
-    EXPECT_EQ((Point { 192 + (640 - tw) / 2, 300, 5, 6 }), selector->minus->position);
-    EXPECT_EQ((Point { 192 + (640 + tw) / 2 - 32, 300, 5, 6 }), selector->plus->position);
+    for (const Game::UI::Button* button : { selector->minus, selector->plus }) {
+        EXPECT_EQ(32, button->size.width);
+        EXPECT_EQ(32, button->size.height);
+    }
     EXPECT_EQ("[-]", selector->minus->label.text);
     EXPECT_EQ("[+]", selector->plus->label.text);
-    // The text is drawn in its box: its glyphs lie between the buttons' outer ends.
+    // The minus button's columns, its right edge included, end just before
+    // the text's first column; the plus button's start just after its last.
+    EXPECT_EQ((Point { left - 33, 300, 5, 6 }), selector->minus->position);
+    EXPECT_EQ((Point { left + tw, 300, 5, 6 }), selector->plus->position);
+    EXPECT_FALSE(selector->minus->contains(Point { left, 310 }));
+    EXPECT_FALSE(selector->plus->contains(Point { left + tw - 1, 310 }));
+    EXPECT_TRUE(selector->contains(selector->minus->position));
+    EXPECT_TRUE(selector->contains(Point { selector->plus->position.x + 32, 332 }));
+
+    // Drawn, the text's rectangle holds the text alone: the same pixels as
+    // the text drawn by itself lower down. The captions stand beside it, and
+    // nothing left of the minus button.
     selector->draw(0.0f);
-    EXPECT_NE(0, strongest(selector->minus->position.x, 300, tw, 32).a);
+    selector->text.draw(onScreen(192, 400));
+    const std::vector<Rgba> shown = interfaceArea(left, 300, tw, 32);
+    const std::vector<Rgba> alone = interfaceArea(left, 400, tw, 32);
+    ASSERT_EQ(alone.size(), shown.size());
+    int covered = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        covered += shown[i] != alone[i];
+    EXPECT_EQ(0, covered);
+    EXPECT_NE(0, strongest(left, 300, tw, 32).a);
+    EXPECT_NE(0, strongest(selector->minus->position.x, 300, 32, 32).a);
+    EXPECT_NE(0, strongest(selector->plus->position.x, 300, 32, 32).a);
     EXPECT_EQ(0, strongest(192, 300, selector->minus->position.x - 192, 32).a);
 }
 
@@ -64,11 +91,14 @@ TEST_F(ValueSelectorGLTest, ClicksOnTheButtonsStepWithinTheBoundsAndEveryClickIn
     EXPECT_TRUE(selector->onClick(onPlus()));
     EXPECT_TRUE(selector->onClick(onPlus()));
     EXPECT_EQ(8, selector->value);
-    // Between the buttons, on the label, and on the selector's corners.
-    EXPECT_TRUE(selector->onClick(Point { 192 + 320, 310 }));
-    EXPECT_TRUE(selector->onClick(Point { 192, 300 }));
-    EXPECT_TRUE(selector->onClick(Point { 832, 332 }));
-    EXPECT_EQ(8, selector->value);
+    // On the text (its first and last columns, the label's first letter and
+    // the value), between the buttons, and on the selector's corners.
+    const Point elsewhere[] = { { textLeft(), 310 }, { textLeft() + textWidth() - 1, 310 },
+        { 192 + 320, 310 }, { 192, 300 }, { 832, 332 } };
+    for (const Point& p : elsewhere) {
+        EXPECT_TRUE(selector->onClick(p)) << p.x << " " << p.y;
+        EXPECT_EQ(8, selector->value) << p.x << " " << p.y;
+    }
     EXPECT_FALSE(selector->onClick(Point { 833, 310 }));
 
     selector->value = 4;

@@ -29,20 +29,23 @@ TEST(ValueSelector, AStepStaysWithinTheBounds)
         EXPECT_EQ(c.result, ValueSelector::stepValue(c.from, c.step, 4, 20)) << c.from << " " << c.step;
 }
 
-TEST(ValueSelector, TheButtonsSitAtTheEndsOfTheCentredText)
+TEST(ValueSelector, TheButtonsStandJustOutsideTheCentredText)
 {
     struct Case {
         int x, w, tw, minus, plus;
     };
-    // The plus button is 32 wide.
+    // The minus button is 32 wide and its right edge is its own; the text
+    // starts at x + (w - tw) / 2.
     const Case cases[] = {
-        { 192, 640, 200, 192 + 220, 192 + 420 - 32 },
-        { 0, 640, 640, 0, 608 },
-        { 0, 101, 50, 25, 75 - 32 }, // divisions truncate
-        { 10, 100, 0, 60, 28 },
+        { 192, 640, 200, 192 + 220 - 33, 192 + 420 },
+        { 0, 101, 50, 25 - 33, 75 }, // divisions truncate
+        { 0, 100, 51, 24 - 33, 75 }, // the plus button starts at the text's end, not at (w + tw) / 2
+        { 10, 100, 0, 27, 60 },
+        // A text as wide as the box puts the buttons outside it.
+        { 0, 640, 640, -33, 640 },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.minus, ValueSelector::minusX(c.x, c.w, c.tw)) << c.x << " " << c.w << " " << c.tw;
-        EXPECT_EQ(c.plus, ValueSelector::plusX(c.x, c.w, c.tw, 32)) << c.x << " " << c.w << " " << c.tw;
+        EXPECT_EQ(c.minus, ValueSelector::minusX(c.x, c.w, c.tw, 32)) << c.x << " " << c.w << " " << c.tw;
+        EXPECT_EQ(c.plus, ValueSelector::plusX(c.x, c.w, c.tw)) << c.x << " " << c.w << " " << c.tw;
     }
 }
