@@ -55,6 +55,9 @@ bool startRenderer(Application& app)
             Render::FULLSCREEN_DESKTOP))
         return false;
     app.setPresentHook([render] { render->present(); });
+    app.setPointerMap([render](int x, int y, int* pictureX, int* pictureY) {
+        return render->toPicture(x, y, pictureX, pictureY);
+    });
     return true;
 }
 

@@ -6,10 +6,15 @@
 // steps paid from a bank of real time (at most five per frame), then the
 // states are drawn and the frame is ended by the present hook.
 //
-// Two small seams keep the loop free of the renderer and of real time:
+// Three small seams keep the loop free of the renderer and of real time:
 //   setPresentHook  what ends each drawn frame; the program entry sets it to
 //                   the renderer's present (default: nothing)
 //   setClock        the millisecond clock the loop reads (default SDL_GetTicks)
+//   setPointerMap   where a window pixel lies in the picture the states draw;
+//                   the program entry sets it to the renderer's placement
+//                   (default: the same pixel). Every pointer position the
+//                   states read goes through it: the positions and motions
+//                   of the mouse events, getPointer and toPicture.
 //
 // Needs SDL2 (video, audio and events) and the log. Everything runs on the
 // main thread. States may push, ask for pops and (un)register listeners from
@@ -60,6 +65,13 @@ public:
 
     void setRelativeMouseMode(bool on);
 
+    // A window position turned into picture pixels in place; false, with
+    // both set to AppEvent::OFF_PICTURE, when it lies off the picture.
+    bool toPicture(int* x, int* y) const;
+    // The pointer's position now (SDL_GetMouseState) in picture pixels, as
+    // toPicture gives it; the result is SDL's button mask.
+    uint32_t getPointer(int* x, int* y) const;
+
     // Drops every registration, then pops every state.
     void clear();
     // Shuts SDL down; call after everything that uses SDL has been released.
@@ -68,6 +80,10 @@ public:
     // Seams. A null function restores the default.
     void setPresentHook(std::function<void()> hook);
     void setClock(std::function<uint32_t()> clock);
+    // The picture position of a window position, whether on the picture or
+    // off it (then outside the picture's pixels), and whether it is on it.
+    using PointerMap = std::function<bool(int x, int y, int* pictureX, int* pictureY)>;
+    void setPointerMap(PointerMap map);
 
     bool isRunning() const { return running; }
     size_t getStateCount() const { return states.size(); }
@@ -82,6 +98,9 @@ private:
     static constexpr int MAX_STEPS_PER_FRAME = 5;
 
     void pollEvents();
+    // The delta (dx, dy) of a motion that ended at (x, y), window pixels, in
+    // picture pixels: the difference of the picture positions of its ends.
+    void motionInPicture(int x, int y, int dx, int dy, int* pictureDx, int* pictureDy) const;
     void updateStates();
     void renderStates(float alpha);
     void carryOutPops();
@@ -96,4 +115,5 @@ private:
 
     std::function<void()> presentHook;
     std::function<uint32_t()> clock;
+    PointerMap pointerMap;
 };

@@ -160,7 +160,9 @@ void Debug::onKeyDown(int key)
 void Debug::onClick(int x, int y)
 {
     FieldPos pos;
-    if (pick(developerCamera, developerLevel, x, y, pos))
+    // A click in the bars round the picture points at nothing.
+    const bool onPicture = x != AppEvent::OFF_PICTURE && y != AppEvent::OFF_PICTURE;
+    if (onPicture && pick(developerCamera, developerLevel, x, y, pos))
         Log::debug(LOG_HERE, "HIT: %d, %d", pos.x, pos.y);
     else
         Log::debug(LOG_HERE, "MISS");

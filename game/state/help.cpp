@@ -120,7 +120,7 @@ void Help::changeMenu(int newPage)
 bool Help::update(float dt)
 {
     Point mouse;
-    SDL_GetMouseState(&mouse.x, &mouse.y);
+    app->getPointer(&mouse.x, &mouse.y);
     drainEvents();
     window->onHover(mouse);
     window->update(dt);

@@ -257,7 +257,7 @@ void Menu::dropWindows()
 bool Menu::update(float dt)
 {
     Point mouse;
-    SDL_GetMouseState(&mouse.x, &mouse.y);
+    app->getPointer(&mouse.x, &mouse.y);
     drainEvents();
     Window* window = currentWindow();
     window->onHover(mouse);

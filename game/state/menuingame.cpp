@@ -92,7 +92,7 @@ void MenuIngame::listen()
 bool MenuIngame::update(float dt)
 {
     Point mouse;
-    SDL_GetMouseState(&mouse.x, &mouse.y);
+    app->getPointer(&mouse.x, &mouse.y);
     drainEvents();
     Window* window = currentWindow();
     window->onHover(mouse);

@@ -21,6 +21,9 @@ namespace Game::State {
 
 namespace {
 
+// The hovered field while the mouse lies off the picture: off the board.
+constexpr FieldPos NO_FIELD(-1, -1);
+
 // The scancodes the state reads from the keyboard state.
 constexpr int SCANCODE_SPACE = 44;
 constexpr int SCANCODE_RIGHT = 79;
@@ -107,6 +110,8 @@ void TowerDefense::listen()
 bool TowerDefense::update(float dt)
 {
     input = readInput();
+    // The side bar and the camera work in the picture's pixels.
+    pointerOnPicture = app->toPicture(&input.mouseX, &input.mouseY);
     findHoveredField();
     drainEvents();
     buildWhileHeld();
@@ -131,7 +136,7 @@ void TowerDefense::findHoveredField()
     Vec4 origin, ray;
     camera.unproject(input.mouseX, input.mouseY, &origin, &ray);
     hoveredPoint = groundPoint(origin, ray);
-    hoveredField = level.fieldAt(hoveredPoint);
+    hoveredField = pointerOnPicture ? level.fieldAt(hoveredPoint) : NO_FIELD;
 }
 
 void TowerDefense::drainEvents()

@@ -386,6 +386,83 @@ TEST_F(ApplicationTest, EventTranslation)
     }
 }
 
+// A picture of half the window's size that starts at window pixel 100: the
+// pointer map of a window letterboxed with a bar of 100 pixels at the left.
+bool halfFromX100(int x, int y, int* pictureX, int* pictureY)
+{
+    *pictureX = (x - 100) / 2;
+    *pictureY = y / 2;
+    return x >= 100;
+}
+
+TEST_F(ApplicationTest, PointerPositionsAndMotionsGoThroughThePointerMap)
+{
+    SDL_Event down = typed(SDL_MOUSEBUTTONDOWN);
+    down.button.x = 300;
+    down.button.y = 40;
+    down.button.button = SDL_BUTTON_LEFT;
+    SDL_Event inBar = typed(SDL_MOUSEBUTTONUP);
+    inBar.button.x = 99;
+    inBar.button.y = 40;
+    inBar.button.button = SDL_BUTTON_RIGHT;
+    SDL_Event motion = typed(SDL_MOUSEMOTION);
+    motion.motion.x = 300;
+    motion.motion.y = 40;
+    motion.motion.xrel = 8;
+    motion.motion.yrel = -6;
+    motion.motion.state = SDL_BUTTON_RMASK;
+    // A drag that began in the bar: measured from where it began.
+    SDL_Event fromBar = motion;
+    fromBar.motion.x = 104;
+    fromBar.motion.y = 0;
+    fromBar.motion.xrel = 8;
+    fromBar.motion.yrel = 0;
+
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::string expected;
+    } cases[] = {
+        { "a button on the picture", down, "4,100,20,1" },
+        { "a button in the bar", inBar, "5,-1,-1,3" },
+        { "a motion", motion, "3,4,-3,4" },
+        { "a motion out of the bar", fromBar, "3,4,0,4" },
+    };
+    for (const Case& c : cases) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Harness h({ 0, 0 });
+        h.app.setPointerMap(halfFromX100);
+        h.push("A");
+        AppEventListener probe;
+        for (int type : { AppEvent::MOUSE_MOTION, AppEvent::MOUSE_DOWN, AppEvent::MOUSE_UP })
+            h.app.addListener(type, &probe);
+        push(c.event);
+        h.app.run();
+        ASSERT_EQ(probe.events.size(), 1u) << c.what;
+        EXPECT_EQ(eventText(probe.events.front()), c.expected) << c.what;
+        h.app.removeListener(&probe);
+    }
+
+    Application app;
+    app.setPointerMap(halfFromX100);
+    int x = 140;
+    int y = 60;
+    EXPECT_TRUE(app.toPicture(&x, &y));
+    EXPECT_EQ(20, x);
+    EXPECT_EQ(30, y);
+    x = 20;
+    EXPECT_FALSE(app.toPicture(&x, &y));
+    EXPECT_EQ(AppEvent::OFF_PICTURE, x);
+    EXPECT_EQ(AppEvent::OFF_PICTURE, y);
+    // An empty map is the default: the same pixel.
+    app.setPointerMap(nullptr);
+    x = 20;
+    y = 60;
+    EXPECT_TRUE(app.toPicture(&x, &y));
+    EXPECT_EQ(20, x);
+    EXPECT_EQ(60, y);
+}
+
 TEST_F(ApplicationTest, StatesDrainTheirOwnQueueInUpdate)
 {
     Harness h({ 16, 0 });
