@@ -68,6 +68,7 @@ void Application::run()
 {
     running = true;
     Log::info(LOG_HERE, "Application.run: Uruchamianie petli glownej");
+    dropQueuedInput();
 
     // Real time not yet spent on update steps, and the statistics of the
     // second being measured; all in milliseconds.
@@ -120,6 +121,13 @@ void Application::run()
         }
     }
     Log::warning(LOG_HERE, "Application.run: Opuszczono petle glowna");
+}
+
+void Application::dropQueuedInput()
+{
+    // What the window system holds goes to SDL's queue first.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
 }
 
 void Application::pollEvents()

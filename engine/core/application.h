@@ -6,6 +6,10 @@
 // steps paid from a bank of real time (at most five per frame), then the
 // states are drawn and the frame is ended by the present hook.
 //
+// Input queued before the loop starts (clicks and keys given while the
+// loading picture showed) is dropped: it was aimed at nothing on the screen.
+// Window and quit events are kept.
+//
 // Three small seams keep the loop free of the renderer and of real time:
 //   setPresentHook  what ends each drawn frame; the program entry sets it to
 //                   the renderer's present (default: nothing)
@@ -97,6 +101,8 @@ private:
     static constexpr uint32_t STEP_MS = 16;
     static constexpr int MAX_STEPS_PER_FRAME = 5;
 
+    // Takes the key, mouse and wheel events queued so far off SDL's queue.
+    static void dropQueuedInput();
     void pollEvents();
     // The delta (dx, dy) of a motion that ended at (x, y), window pixels, in
     // picture pixels: the difference of the picture positions of its ends.
