@@ -1,5 +1,6 @@
 // Startup: what the program entry (main/main.cpp) decides without a window:
-// the window it asks for and needs, and its exit codes.
+// the window it asks for and needs, the files it reads before the first
+// frame, and its exit codes.
 //
 //   0  the game ran and was left normally
 //   58 SDL did not start (Application::init)
@@ -12,6 +13,9 @@
 //
 // Pure: no engine header, nothing to own. Main thread only.
 #pragma once
+
+#include <cstddef>
+#include <functional>
 
 namespace Game {
 
@@ -30,8 +34,19 @@ public:
     // How a run that started the engine ended.
     enum class Outcome { PLAYED, WINDOW_TOO_SMALL, MENU_FAILED };
 
+    // The files read before the first frame, relative to the working
+    // directory, in the order they are read: the window icon, the loading
+    // picture, the default shaders, the menu's background, the font.
+    static constexpr const char* START_FILES[]
+        = { "image/icon.png", "image/loading.png", "shader/default_image.glsl", "shader/uniforms.glsl",
+              "shader/default_primitive.glsl", "image/menu_bg.png", "font/dejavu.xml", "font/dejavu.png" };
+    static constexpr size_t START_FILE_COUNT = sizeof(START_FILES) / sizeof(START_FILES[0]);
+
     // At least WINDOW_WIDTH wide and WINDOW_HEIGHT high.
     static bool windowFits(int width, int height);
+    // The first of START_FILES that `exists` does not find; null when it
+    // finds them all.
+    static const char* firstMissingFile(const std::function<bool(const char* file)>& exists);
     // The exit code after the teardown.
     static int exitCode(Outcome outcome);
 };

@@ -12,6 +12,7 @@
 //                               main menu did not start; after the teardown
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
+#include "engine/io/resource.h"
 #include "engine/render/render.h"
 #include "engine/sound/soundplayer.h"
 #include "game/random.h"
@@ -22,6 +23,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 using Engine::Render::Render;
 using Game::Startup;
@@ -46,6 +49,21 @@ void seedGenerators()
     const time_t now = time(nullptr);
     srand(static_cast<unsigned>(now));
     Game::Random::seed(static_cast<uint32_t>(now));
+}
+
+// A start file that is not there usually means the program was started from
+// another folder than data/: the line says where it looked.
+void reportMissingStartFile()
+{
+    const char* missing = Startup::firstMissingFile([](const char* file) { return Resource::exists(file); });
+    if (!missing)
+        return;
+    std::error_code error;
+    const std::string directory = std::filesystem::current_path(error).string();
+    Log::error(LOG_HERE,
+        "Brak pliku \"%s\" w katalogu roboczym %s; gra uruchamia sie z katalogiem data/ jako roboczym "
+        "(./run.sh)",
+        missing, error ? "?" : directory.c_str());
 }
 
 bool startRenderer(Application& app)
@@ -73,7 +91,10 @@ Startup::Outcome play(Application& app)
         return Startup::Outcome::WINDOW_TOO_SMALL;
     }
     // A failed push has already cleared and deleted the menu.
-    if (!app.pushState(new Game::State::Menu())) {
+    const bool menuStarted = app.pushState(new Game::State::Menu());
+    // Every start file has been read by now.
+    reportMissingStartFile();
+    if (!menuStarted) {
         Log::error(LOG_HERE, "Nie udalo sie uruchomic menu glownego, gra nie moze wystartowac");
         return Startup::Outcome::MENU_FAILED;
     }
@@ -100,8 +121,10 @@ int main(int, char**)
     Application app;
     if (!app.init())
         return Startup::EXIT_APPLICATION_FAILED;
-    if (!startRenderer(app))
+    if (!startRenderer(app)) {
+        reportMissingStartFile();
         return Startup::EXIT_RENDER_FAILED;
+    }
     if (!startSound())
         return Startup::EXIT_SOUND_FAILED;
     const Startup::Outcome outcome = play(app);
