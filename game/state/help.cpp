@@ -7,9 +7,8 @@
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
+#include "game/state/menuinput.h"
 #include "game/ui/button.h"
-
-#include <SDL2/SDL.h>
 
 #include <iterator>
 #include <utility>
@@ -119,31 +118,10 @@ void Help::changeMenu(int newPage)
 
 bool Help::update(float dt)
 {
-    Point mouse;
-    app->getPointer(&mouse.x, &mouse.y);
-    drainEvents();
-    window->onHover(mouse);
-    window->update(dt);
+    MenuInput::step({ *app, *this, *window, actions, ID_BACK, sink }, dt);
     act();
     actions = 0;
     return false;
-}
-
-void Help::drainEvents()
-{
-    AppEvent event;
-    while (pollEvent(event)) {
-        if (event.type == AppEvent::KEY_DOWN && event.a == SDLK_ESCAPE)
-            actions |= ID_BACK;
-        else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT)
-            offerClick(event.a, event.b);
-    }
-}
-
-void Help::offerClick(int x, int y)
-{
-    if (window->onClick(Point { x, y }))
-        sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
 }
 
 void Help::act()

@@ -9,15 +9,13 @@
 #include "engine/render/render.h"
 #include "game/rules.h"
 #include "game/state/help.h"
-
-#include <SDL2/SDL.h>
+#include "game/state/menuinput.h"
 
 #include <utility>
 
 using Engine::Core::AppEvent;
 using Engine::Graphics::SpriteInstance;
 using Engine::Render::Render;
-using Game::UI::Point;
 using Game::UI::Window;
 
 namespace Game::State {
@@ -91,28 +89,11 @@ void MenuIngame::listen()
 
 bool MenuIngame::update(float dt)
 {
-    Point mouse;
-    app->getPointer(&mouse.x, &mouse.y);
-    drainEvents();
-    Window* window = currentWindow();
-    window->onHover(mouse);
-    window->update(dt);
+    MenuInput::step({ *app, *this, *currentWindow(), flags, ID_BACK, sink }, dt);
     if (flags == 0 || !act())
         return false;
     flags = 0;
     return false;
-}
-
-void MenuIngame::drainEvents()
-{
-    AppEvent event;
-    while (pollEvent(event)) {
-        if (event.type == AppEvent::KEY_DOWN && event.a == SDLK_ESCAPE)
-            flags |= ID_BACK;
-        else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
-            && currentWindow()->onClick(Point { event.a, event.b }))
-            sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
-    }
 }
 
 bool MenuIngame::act()
