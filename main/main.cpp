@@ -1,15 +1,7 @@
 // Program entry: fixes the start-up configuration (log mask, window, sound),
 // starts the engine's parts in order, hands the main menu to the main loop
 // and tears everything down in reverse order. Arguments are ignored; there
-// is no settings file.
-//
-// Exit codes (named in game/startup.h):
-//   0  EXIT_NORMAL              the game ran and was left normally
-//   58 EXIT_APPLICATION_FAILED  SDL did not start; nothing is torn down
-//   68 EXIT_RENDER_FAILED       no window or renderer; nothing is torn down
-//   73 EXIT_SOUND_FAILED        no sound output; nothing is torn down
-//   88 EXIT_NO_GAME             the window is smaller than 1024 x 768 or the
-//                               main menu did not start; after the teardown
+// is no settings file. Its exit codes are Game::Startup's (game/startup.h).
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
 #include "engine/io/resource.h"
@@ -38,7 +30,8 @@ constexpr Uint32 SETTLE_MS = 500;
 
 void logStart()
 {
-    Log::setLevelMask(15);
+    // Everything but the debug lines.
+    Log::setLevelMask(Log::ERROR | Log::WARNING | Log::INFO | Log::OK);
     Log::info(LOG_HERE, "Start");
     Log::info(LOG_HERE, "Build %s %s", __DATE__, __TIME__);
 }
