@@ -87,7 +87,7 @@ bool Help::init(Application* application)
     app->addListener(AppEvent::MOUSE_DOWN, this);
 
     const Render* render = Render::getInstance();
-    const Size box = textBox(render->getWidth(), render->getHeight());
+    const Size box = textBox(render->getScreenWidth(), render->getScreenHeight());
     if (!text.init(Game::UI::Panel::FONT, "", box.width, box.height, -1, -1, -1)) {
         Log::error(LOG_HERE, "Nie udalo sie zainicjowac tekstu");
         return false;
@@ -102,9 +102,9 @@ void Help::changeMenu(int newPage)
     page = newPage;
 
     const Render* render = Render::getInstance();
-    const int width = render->getWidth();
+    const int width = render->getScreenWidth();
     window.reset();
-    window.reset(new Window(width, render->getHeight(), SpriteInstance()));
+    window.reset(new Window(width, render->getScreenHeight(), SpriteInstance()));
     for (const PageButton& button : pageButtons(page)) {
         window->addChild(new Button(width, BUTTON_HEIGHT, caption(button.caption), &actions, button.id),
             Point { 0, button.y }, true);

@@ -186,8 +186,8 @@ void Menu::pause()
 void Menu::buildWindows()
 {
     const Render* render = Render::getInstance();
-    const int width = render->getWidth();
-    const int height = render->getHeight();
+    const int width = render->getScreenWidth();
+    const int height = render->getScreenHeight();
     for (Game::UI::WindowPtr& window : windows)
         window.reset(new Window(width, height, SpriteInstance()));
     const int x = (width - WIDGET_WIDTH) / 2;
@@ -361,7 +361,7 @@ void Menu::render(float alpha)
     Render* render = Render::getInstance();
     render->setLayer(Render::LAYER_INTERFACE);
     if (background) {
-        const int x = (render->getWidth() - background->getWidth()) / 2;
+        const int x = (render->getScreenWidth() - background->getWidth()) / 2;
         const Vec4 at = Orientation::SCREEN.position + Vec4(static_cast<float>(x), 0.0f, 0.0f, 0.0f);
         render->drawImage(
             Orientation(at, Orientation::SCREEN.direction, Orientation::SCREEN.up, Vec4(1, 1, 1, 0)),

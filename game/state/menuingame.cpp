@@ -51,8 +51,8 @@ MenuIngame::MenuIngame(Sink clickSink)
     , cover(4)
 {
     const Render* render = Render::getInstance();
-    const int width = render->getWidth();
-    const int height = render->getHeight();
+    const int width = render->getScreenWidth();
+    const int height = render->getScreenHeight();
     buildMainWindow(width, height);
     buildRulesWindow(width, height);
 }
@@ -166,8 +166,8 @@ void MenuIngame::render(float alpha)
 {
     Render* render = Render::getInstance();
     render->setLayer(Render::LAYER_INTERFACE);
-    const float width = static_cast<float>(render->getWidth());
-    const float height = static_cast<float>(render->getHeight());
+    const float width = static_cast<float>(render->getScreenWidth());
+    const float height = static_cast<float>(render->getScreenHeight());
     cover[0] = Vec4(0.0f, 0.0f, 0.0f);
     cover[1] = Vec4(width, 0.0f, 0.0f);
     cover[2] = Vec4(width, height, 0.0f);

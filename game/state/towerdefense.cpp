@@ -78,7 +78,7 @@ bool TowerDefense::init(Application* application)
     }
     const Render* render = Render::getInstance();
     camera.setOrthographic(
-        static_cast<float>(render->getWidth()), static_cast<float>(render->getHeight()), 1.0f, 4000.0f);
+        static_cast<float>(render->getScreenWidth()), static_cast<float>(render->getScreenHeight()), 1.0f, 4000.0f);
     camera.orbit(level.fieldCentre(FieldPos(0, 0)), 45.0f, 30.0f, 1024.0f);
     camera.updateView();
     if (!level.buildTurret(FieldPos(0, 0), Turret::PLAYER_BASE)) {

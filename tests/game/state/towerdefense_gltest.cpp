@@ -486,3 +486,29 @@ TEST_F(TowerDefenseGLTest, InAWindowSmallerThanThePictureClicksReachWhatIsDrawnU
     application.setPresentHook(nullptr);
     application.setClock(nullptr);
 }
+
+TEST_F(TowerDefenseGLTest, AGameStartedInAWindowSmallerThanThePictureIsLaidOutInThePicture)
+{
+    Engine::Render::Render* render = Engine::Render::Render::getInstance();
+    const ShrunkWindow shrunk(*render);
+    ASSERT_LT(render->getWidth(), render->getScreenWidth());
+    application.setPointerMap([render](int x, int y, int* pictureX, int* pictureY) {
+        return render->toPicture(x, y, pictureX, pictureY);
+    });
+    start();
+    const int c = render->getScreenWidth();
+    const int d = render->getScreenHeight();
+    EXPECT_EQ(d, game->getSideBar()->size.height);
+
+    // Where the board's field is drawn: the camera's projection spread over
+    // the buffer it is drawn into.
+    Camera camera = game->getCamera();
+    const Vec4 at = camera.project(game->getLevel().fieldCentre(FieldPos(1, 1)));
+    const Point drawn { static_cast<int>(std::lround(at.x / camera.width * static_cast<float>(c))),
+        d - static_cast<int>(std::lround(at.y / camera.height * static_cast<float>(d))) };
+    const Point window = shrunk.drawnAt(drawn);
+    input.mouseX = window.x;
+    input.mouseY = window.y;
+    step();
+    EXPECT_EQ(FieldPos(1, 1), game->getHoveredField());
+}
