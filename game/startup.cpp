@@ -4,6 +4,15 @@ namespace Game {
 
 bool Startup::windowFits(int width, int height) { return width >= WINDOW_WIDTH && height >= WINDOW_HEIGHT; }
 
+const char* Startup::firstMissingFile(const std::function<bool(const char* file)>& exists)
+{
+    for (const char* file : START_FILES) {
+        if (!exists(file))
+            return file;
+    }
+    return nullptr;
+}
+
 int Startup::exitCode(Outcome outcome)
 {
     switch (outcome) {

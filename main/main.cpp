@@ -1,17 +1,10 @@
 // Program entry: fixes the start-up configuration (log mask, window, sound),
 // starts the engine's parts in order, hands the main menu to the main loop
 // and tears everything down in reverse order. Arguments are ignored; there
-// is no settings file.
-//
-// Exit codes (named in game/startup.h):
-//   0  EXIT_NORMAL              the game ran and was left normally
-//   58 EXIT_APPLICATION_FAILED  SDL did not start; nothing is torn down
-//   68 EXIT_RENDER_FAILED       no window or renderer; nothing is torn down
-//   73 EXIT_SOUND_FAILED        no sound output; nothing is torn down
-//   88 EXIT_NO_GAME             the window is smaller than 1024 x 768 or the
-//                               main menu did not start; after the teardown
+// is no settings file. Its exit codes are Game::Startup's (game/startup.h).
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
+#include "engine/io/resource.h"
 #include "engine/render/render.h"
 #include "engine/sound/soundplayer.h"
 #include "game/random.h"
@@ -22,6 +15,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 using Engine::Render::Render;
 using Game::Startup;
@@ -35,7 +30,8 @@ constexpr Uint32 SETTLE_MS = 500;
 
 void logStart()
 {
-    Log::setLevelMask(15);
+    // Everything but the debug lines.
+    Log::setLevelMask(Log::ERROR | Log::WARNING | Log::INFO | Log::OK);
     Log::info(LOG_HERE, "Start");
     Log::info(LOG_HERE, "Build %s %s", __DATE__, __TIME__);
 }
@@ -48,6 +44,21 @@ void seedGenerators()
     Game::Random::seed(static_cast<uint32_t>(now));
 }
 
+// A start file that is not there usually means the program was started from
+// another folder than data/: the line says where it looked.
+void reportMissingStartFile()
+{
+    const char* missing = Startup::firstMissingFile([](const char* file) { return Resource::exists(file); });
+    if (!missing)
+        return;
+    std::error_code error;
+    const std::string directory = std::filesystem::current_path(error).string();
+    Log::error(LOG_HERE,
+        "Brak pliku \"%s\" w katalogu roboczym %s; gra uruchamia sie z katalogiem data/ jako roboczym "
+        "(./run.sh)",
+        missing, error ? "?" : directory.c_str());
+}
+
 bool startRenderer(Application& app)
 {
     Render* render = Render::getInstance();
@@ -55,6 +66,9 @@ bool startRenderer(Application& app)
             Render::FULLSCREEN_DESKTOP))
         return false;
     app.setPresentHook([render] { render->present(); });
+    app.setPointerMap([render](int x, int y, int* pictureX, int* pictureY) {
+        return render->toPicture(x, y, pictureX, pictureY);
+    });
     return true;
 }
 
@@ -70,7 +84,10 @@ Startup::Outcome play(Application& app)
         return Startup::Outcome::WINDOW_TOO_SMALL;
     }
     // A failed push has already cleared and deleted the menu.
-    if (!app.pushState(new Game::State::Menu())) {
+    const bool menuStarted = app.pushState(new Game::State::Menu());
+    // Every start file has been read by now.
+    reportMissingStartFile();
+    if (!menuStarted) {
         Log::error(LOG_HERE, "Nie udalo sie uruchomic menu glownego, gra nie moze wystartowac");
         return Startup::Outcome::MENU_FAILED;
     }
@@ -97,8 +114,10 @@ int main(int, char**)
     Application app;
     if (!app.init())
         return Startup::EXIT_APPLICATION_FAILED;
-    if (!startRenderer(app))
+    if (!startRenderer(app)) {
+        reportMissingStartFile();
         return Startup::EXIT_RENDER_FAILED;
+    }
     if (!startSound())
         return Startup::EXIT_SOUND_FAILED;
     const Startup::Outcome outcome = play(app);

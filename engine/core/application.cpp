@@ -17,11 +17,19 @@ uint32_t sdlTicks() { return SDL_GetTicks(); }
 
 void noPresent() { }
 
+bool samePixel(int x, int y, int* pictureX, int* pictureY)
+{
+    *pictureX = x;
+    *pictureY = y;
+    return true;
+}
+
 } // namespace
 
 Application::Application()
     : presentHook(noPresent)
     , clock(sdlTicks)
+    , pointerMap(samePixel)
 {
     states.reserve(8);
 }
@@ -60,6 +68,7 @@ void Application::run()
 {
     running = true;
     Log::info(LOG_HERE, "Application.run: Uruchamianie petli glownej");
+    dropQueuedInput();
 
     // Real time not yet spent on update steps, and the statistics of the
     // second being measured; all in milliseconds.
@@ -114,6 +123,13 @@ void Application::run()
     Log::warning(LOG_HERE, "Application.run: Opuszczono petle glowna");
 }
 
+void Application::dropQueuedInput()
+{
+    // What the window system holds goes to SDL's queue first.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+}
+
 void Application::pollEvents()
 {
     SDL_Event event;
@@ -138,16 +154,22 @@ void Application::pollEvents()
         case SDL_KEYUP:
             sendEvent({ AppEvent::KEY_UP, event.key.keysym.sym, event.key.keysym.mod, 0 });
             break;
-        case SDL_MOUSEMOTION:
-            sendEvent({ AppEvent::MOUSE_MOTION, event.motion.xrel, event.motion.yrel,
-                static_cast<int32_t>(event.motion.state) });
+        case SDL_MOUSEMOTION: {
+            int dx = 0;
+            int dy = 0;
+            motionInPicture(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel, &dx, &dy);
+            sendEvent({ AppEvent::MOUSE_MOTION, dx, dy, static_cast<int32_t>(event.motion.state) });
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
-            sendEvent({ AppEvent::MOUSE_DOWN, event.button.x, event.button.y, event.button.button });
+        case SDL_MOUSEBUTTONUP: {
+            int x = event.button.x;
+            int y = event.button.y;
+            toPicture(&x, &y);
+            sendEvent({ event.type == SDL_MOUSEBUTTONDOWN ? AppEvent::MOUSE_DOWN : AppEvent::MOUSE_UP, x, y,
+                event.button.button });
             break;
-        case SDL_MOUSEBUTTONUP:
-            sendEvent({ AppEvent::MOUSE_UP, event.button.x, event.button.y, event.button.button });
-            break;
+        }
         case SDL_MOUSEWHEEL:
             sendEvent({ AppEvent::MOUSE_WHEEL, 0, event.wheel.y, 0 });
             break;
@@ -155,6 +177,36 @@ void Application::pollEvents()
             break;
         }
     }
+}
+
+bool Application::toPicture(int* x, int* y) const
+{
+    if (pointerMap(*x, *y, x, y))
+        return true;
+    *x = AppEvent::OFF_PICTURE;
+    *y = AppEvent::OFF_PICTURE;
+    return false;
+}
+
+uint32_t Application::getPointer(int* x, int* y) const
+{
+    const uint32_t buttons = SDL_GetMouseState(x, y);
+    toPicture(x, y);
+    return buttons;
+}
+
+void Application::motionInPicture(int x, int y, int dx, int dy, int* pictureDx, int* pictureDy) const
+{
+    // Both ends as the picture has them, on it or off it: the sum of the
+    // deltas of a drag is the distance it covered in the picture.
+    int fromX = 0;
+    int fromY = 0;
+    int toX = 0;
+    int toY = 0;
+    pointerMap(x - dx, y - dy, &fromX, &fromY);
+    pointerMap(x, y, &toX, &toY);
+    *pictureDx = toX - fromX;
+    *pictureDy = toY - fromY;
 }
 
 void Application::updateStates()
@@ -317,6 +369,8 @@ void Application::setPresentHook(std::function<void()> hook)
 {
     presentHook = hook ? std::move(hook) : std::function<void()>(noPresent);
 }
+
+void Application::setPointerMap(PointerMap map) { pointerMap = map ? std::move(map) : PointerMap(samePixel); }
 
 void Application::setClock(std::function<uint32_t()> newClock)
 {

@@ -6,10 +6,19 @@
 // steps paid from a bank of real time (at most five per frame), then the
 // states are drawn and the frame is ended by the present hook.
 //
-// Two small seams keep the loop free of the renderer and of real time:
+// Input queued before the loop starts (clicks and keys given while the
+// loading picture showed) is dropped: it was aimed at nothing on the screen.
+// Window and quit events are kept.
+//
+// Three small seams keep the loop free of the renderer and of real time:
 //   setPresentHook  what ends each drawn frame; the program entry sets it to
 //                   the renderer's present (default: nothing)
 //   setClock        the millisecond clock the loop reads (default SDL_GetTicks)
+//   setPointerMap   where a window pixel lies in the picture the states draw;
+//                   the program entry sets it to the renderer's placement
+//                   (default: the same pixel). Every pointer position the
+//                   states read goes through it: the positions and motions
+//                   of the mouse events, getPointer and toPicture.
 //
 // Needs SDL2 (video, audio and events) and the log. Everything runs on the
 // main thread. States may push, ask for pops and (un)register listeners from
@@ -60,6 +69,13 @@ public:
 
     void setRelativeMouseMode(bool on);
 
+    // A window position turned into picture pixels in place; false, with
+    // both set to AppEvent::OFF_PICTURE, when it lies off the picture.
+    bool toPicture(int* x, int* y) const;
+    // The pointer's position now (SDL_GetMouseState) in picture pixels, as
+    // toPicture gives it; the result is SDL's button mask.
+    uint32_t getPointer(int* x, int* y) const;
+
     // Drops every registration, then pops every state.
     void clear();
     // Shuts SDL down; call after everything that uses SDL has been released.
@@ -68,6 +84,10 @@ public:
     // Seams. A null function restores the default.
     void setPresentHook(std::function<void()> hook);
     void setClock(std::function<uint32_t()> clock);
+    // The picture position of a window position, whether on the picture or
+    // off it (then outside the picture's pixels), and whether it is on it.
+    using PointerMap = std::function<bool(int x, int y, int* pictureX, int* pictureY)>;
+    void setPointerMap(PointerMap map);
 
     bool isRunning() const { return running; }
     size_t getStateCount() const { return states.size(); }
@@ -81,7 +101,12 @@ private:
     static constexpr uint32_t STEP_MS = 16;
     static constexpr int MAX_STEPS_PER_FRAME = 5;
 
+    // Takes the key, mouse and wheel events queued so far off SDL's queue.
+    static void dropQueuedInput();
     void pollEvents();
+    // The delta (dx, dy) of a motion that ended at (x, y), window pixels, in
+    // picture pixels: the difference of the picture positions of its ends.
+    void motionInPicture(int x, int y, int dx, int dy, int* pictureDx, int* pictureDy) const;
     void updateStates();
     void renderStates(float alpha);
     void carryOutPops();
@@ -96,4 +121,5 @@ private:
 
     std::function<void()> presentHook;
     std::function<uint32_t()> clock;
+    PointerMap pointerMap;
 };

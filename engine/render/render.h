@@ -161,6 +161,19 @@ public:
     // rectangle of the buffer's aspect ratio.
     static Placement placePicture(
         int mode, int bufferWidth, int bufferHeight, int windowWidth, int windowHeight);
+    // Where a pointer at (x, y) in window pixels lies in the buffers' pixels,
+    // both counted from the top left corner, when present() places the
+    // buffers by placePicture (whose rectangle counts from the lower left):
+    // the picture's pixel shown under it. The position is given for points
+    // off the picture as well, outside 0..c-1 x 0..d-1, so that the
+    // difference of two positions measures a motion across the bars; the
+    // result says whether the point lies on the picture. The identity (and
+    // true) while a size is not known (0 or less).
+    static bool pictureFromWindow(int mode, int bufferWidth, int bufferHeight, int windowWidth,
+        int windowHeight, int x, int y, int* pictureX, int* pictureY);
+    // The same for the window and the buffers as they are now
+    // (engine/render/render_window.cpp).
+    bool toPicture(int x, int y, int* pictureX, int* pictureY) const;
 
     // The largest side of a window icon. The X server refuses an icon of
     // 2048 x 2048 pixels or more, and the windowing library then ends the

@@ -4,6 +4,8 @@
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
 
+#include <cstdint>
+
 namespace Engine::Render {
 
 namespace {
@@ -162,6 +164,45 @@ void Render::getScreenSize(int* width, int* height) const
         *width = screenBuffer.width;
     if (height)
         *height = screenBuffer.height;
+}
+
+namespace {
+
+// The quotient rounded towards minus infinity; the divisor is positive.
+int64_t floorDivide(int64_t dividend, int64_t divisor)
+{
+    const int64_t quotient = dividend / divisor;
+    return (dividend % divisor != 0 && dividend < 0) ? quotient - 1 : quotient;
+}
+
+} // namespace
+
+bool Render::pictureFromWindow(int mode, int bufferWidth, int bufferHeight, int windowWidth, int windowHeight,
+    int x, int y, int* pictureX, int* pictureY)
+{
+    if (bufferWidth <= 0 || bufferHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
+        *pictureX = x;
+        *pictureY = y;
+        return true;
+    }
+    const Placement place = placePicture(mode, bufferWidth, bufferHeight, windowWidth, windowHeight);
+    // The picture's top edge, in window pixels from the top.
+    const int64_t left = place.x;
+    const int64_t top = static_cast<int64_t>(windowHeight) - place.y - place.height;
+    // The buffer pixel under the window pixel's centre, as the linear copy
+    // samples it.
+    *pictureX = static_cast<int>(floorDivide((2 * (x - left) + 1) * bufferWidth, 2 * int64_t(place.width)));
+    *pictureY = static_cast<int>(floorDivide((2 * (y - top) + 1) * bufferHeight, 2 * int64_t(place.height)));
+    return x >= left && x < left + place.width && y >= top && y < top + place.height;
+}
+
+bool Render::toPicture(int x, int y, int* pictureX, int* pictureY) const
+{
+    int windowWidth = 0;
+    int windowHeight = 0;
+    getWindowSize(&windowWidth, &windowHeight);
+    return pictureFromWindow(windowMode, screenBuffer.width, screenBuffer.height, windowWidth, windowHeight,
+        x, y, pictureX, pictureY);
 }
 
 int Render::getScreenWidth() const { return screenBuffer.width; }

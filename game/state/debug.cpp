@@ -63,9 +63,9 @@ void turnAxes(Camera& camera, const Vec4& axis, float degrees)
     camera.viewDirty = true;
 }
 
-// The renderer's current size, as floats for the camera setters.
-float screenWidth() { return static_cast<float>(Render::getInstance()->getWidth()); }
-float screenHeight() { return static_cast<float>(Render::getInstance()->getHeight()); }
+// The picture's size (the screen buffer's), as floats for the camera setters.
+float screenWidth() { return static_cast<float>(Render::getInstance()->getScreenWidth()); }
+float screenHeight() { return static_cast<float>(Render::getInstance()->getScreenHeight()); }
 
 } // namespace
 
@@ -91,7 +91,7 @@ bool Debug::init(Application* application)
     app->addListener(AppEvent::MOUSE_UP, this);
 
     const Render* render = Render::getInstance();
-    startCamera(developerCamera, render->getWidth(), render->getHeight());
+    startCamera(developerCamera, render->getScreenWidth(), render->getScreenHeight());
     developerSprite = SpriteInstance("sprite/golab.xml");
     developerLevel.create(8, 6);
     return true;
@@ -160,7 +160,9 @@ void Debug::onKeyDown(int key)
 void Debug::onClick(int x, int y)
 {
     FieldPos pos;
-    if (pick(developerCamera, developerLevel, x, y, pos))
+    // A click in the bars round the picture points at nothing.
+    const bool onPicture = x != AppEvent::OFF_PICTURE && y != AppEvent::OFF_PICTURE;
+    if (onPicture && pick(developerCamera, developerLevel, x, y, pos))
         Log::debug(LOG_HERE, "HIT: %d, %d", pos.x, pos.y);
     else
         Log::debug(LOG_HERE, "MISS");

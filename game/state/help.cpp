@@ -7,9 +7,8 @@
 #include "engine/core/application.h"
 #include "engine/debug/log.h"
 #include "engine/render/render.h"
+#include "game/state/menuinput.h"
 #include "game/ui/button.h"
-
-#include <SDL2/SDL.h>
 
 #include <iterator>
 #include <utility>
@@ -88,7 +87,7 @@ bool Help::init(Application* application)
     app->addListener(AppEvent::MOUSE_DOWN, this);
 
     const Render* render = Render::getInstance();
-    const Size box = textBox(render->getWidth(), render->getHeight());
+    const Size box = textBox(render->getScreenWidth(), render->getScreenHeight());
     if (!text.init(Game::UI::Panel::FONT, "", box.width, box.height, -1, -1, -1)) {
         Log::error(LOG_HERE, "Nie udalo sie zainicjowac tekstu");
         return false;
@@ -103,9 +102,9 @@ void Help::changeMenu(int newPage)
     page = newPage;
 
     const Render* render = Render::getInstance();
-    const int width = render->getWidth();
+    const int width = render->getScreenWidth();
     window.reset();
-    window.reset(new Window(width, render->getHeight(), SpriteInstance()));
+    window.reset(new Window(width, render->getScreenHeight(), SpriteInstance()));
     for (const PageButton& button : pageButtons(page)) {
         window->addChild(new Button(width, BUTTON_HEIGHT, caption(button.caption), &actions, button.id),
             Point { 0, button.y }, true);
@@ -119,31 +118,10 @@ void Help::changeMenu(int newPage)
 
 bool Help::update(float dt)
 {
-    Point mouse;
-    SDL_GetMouseState(&mouse.x, &mouse.y);
-    drainEvents();
-    window->onHover(mouse);
-    window->update(dt);
+    MenuInput::step({ *app, *this, *window, actions, ID_BACK, sink }, dt);
     act();
     actions = 0;
     return false;
-}
-
-void Help::drainEvents()
-{
-    AppEvent event;
-    while (pollEvent(event)) {
-        if (event.type == AppEvent::KEY_DOWN && event.a == SDLK_ESCAPE)
-            actions |= ID_BACK;
-        else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT)
-            offerClick(event.a, event.b);
-    }
-}
-
-void Help::offerClick(int x, int y)
-{
-    if (window->onClick(Point { x, y }))
-        sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
 }
 
 void Help::act()

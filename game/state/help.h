@@ -119,8 +119,6 @@ public:
     const Engine::Graphics::UI::Text& getText() const { return text; }
 
 private:
-    void drainEvents();
-    void offerClick(int x, int y);
     void act();
 
     int page = 0;

@@ -12,13 +12,12 @@
 #include "engine/render/render.h"
 #include "engine/sound/soundplayer.h"
 #include "game/state/help.h"
+#include "game/state/menuinput.h"
 #include "game/state/towerdefense.h"
 #include "game/state/tutorial.h"
 #include "game/ui/button.h"
 #include "game/ui/checkbutton.h"
 #include "game/ui/valueselector.h"
-
-#include <SDL2/SDL.h>
 
 #include <utility>
 
@@ -187,8 +186,8 @@ void Menu::pause()
 void Menu::buildWindows()
 {
     const Render* render = Render::getInstance();
-    const int width = render->getWidth();
-    const int height = render->getHeight();
+    const int width = render->getScreenWidth();
+    const int height = render->getScreenHeight();
     for (Game::UI::WindowPtr& window : windows)
         window.reset(new Window(width, height, SpriteInstance()));
     const int x = (width - WIDGET_WIDTH) / 2;
@@ -256,12 +255,7 @@ void Menu::dropWindows()
 
 bool Menu::update(float dt)
 {
-    Point mouse;
-    SDL_GetMouseState(&mouse.x, &mouse.y);
-    drainEvents();
-    Window* window = currentWindow();
-    window->onHover(mouse);
-    window->update(dt);
+    MenuInput::step({ *app, *this, *currentWindow(), flags, ID_BACK, seams.sounds }, dt);
     if (flags == 0)
         return false;
     // A push pauses the menu and drops its windows: after act only the
@@ -269,18 +263,6 @@ bool Menu::update(float dt)
     act();
     flags = 0;
     return false;
-}
-
-void Menu::drainEvents()
-{
-    AppEvent event;
-    while (pollEvent(event)) {
-        if (event.type == AppEvent::KEY_DOWN && event.a == SDLK_ESCAPE)
-            flags |= ID_BACK;
-        else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
-            && currentWindow()->onClick(Point { event.a, event.b }))
-            seams.sounds(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
-    }
 }
 
 void Menu::act()
@@ -379,7 +361,7 @@ void Menu::render(float alpha)
     Render* render = Render::getInstance();
     render->setLayer(Render::LAYER_INTERFACE);
     if (background) {
-        const int x = (render->getWidth() - background->getWidth()) / 2;
+        const int x = (render->getScreenWidth() - background->getWidth()) / 2;
         const Vec4 at = Orientation::SCREEN.position + Vec4(static_cast<float>(x), 0.0f, 0.0f, 0.0f);
         render->drawImage(
             Orientation(at, Orientation::SCREEN.direction, Orientation::SCREEN.up, Vec4(1, 1, 1, 0)),

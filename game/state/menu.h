@@ -162,7 +162,6 @@ private:
     void buildOwnRulesWindow(int x);
     void buildOptionsWindow(int x);
     void dropWindows();
-    void drainEvents();
     void act();
     void showOwnRules();
     void startGame(const Preset& preset);

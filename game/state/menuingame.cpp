@@ -9,15 +9,13 @@
 #include "engine/render/render.h"
 #include "game/rules.h"
 #include "game/state/help.h"
-
-#include <SDL2/SDL.h>
+#include "game/state/menuinput.h"
 
 #include <utility>
 
 using Engine::Core::AppEvent;
 using Engine::Graphics::SpriteInstance;
 using Engine::Render::Render;
-using Game::UI::Point;
 using Game::UI::Window;
 
 namespace Game::State {
@@ -53,8 +51,8 @@ MenuIngame::MenuIngame(Sink clickSink)
     , cover(4)
 {
     const Render* render = Render::getInstance();
-    const int width = render->getWidth();
-    const int height = render->getHeight();
+    const int width = render->getScreenWidth();
+    const int height = render->getScreenHeight();
     buildMainWindow(width, height);
     buildRulesWindow(width, height);
 }
@@ -91,28 +89,11 @@ void MenuIngame::listen()
 
 bool MenuIngame::update(float dt)
 {
-    Point mouse;
-    SDL_GetMouseState(&mouse.x, &mouse.y);
-    drainEvents();
-    Window* window = currentWindow();
-    window->onHover(mouse);
-    window->update(dt);
+    MenuInput::step({ *app, *this, *currentWindow(), flags, ID_BACK, sink }, dt);
     if (flags == 0 || !act())
         return false;
     flags = 0;
     return false;
-}
-
-void MenuIngame::drainEvents()
-{
-    AppEvent event;
-    while (pollEvent(event)) {
-        if (event.type == AppEvent::KEY_DOWN && event.a == SDLK_ESCAPE)
-            flags |= ID_BACK;
-        else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
-            && currentWindow()->onClick(Point { event.a, event.b }))
-            sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
-    }
 }
 
 bool MenuIngame::act()
@@ -185,8 +166,8 @@ void MenuIngame::render(float alpha)
 {
     Render* render = Render::getInstance();
     render->setLayer(Render::LAYER_INTERFACE);
-    const float width = static_cast<float>(render->getWidth());
-    const float height = static_cast<float>(render->getHeight());
+    const float width = static_cast<float>(render->getScreenWidth());
+    const float height = static_cast<float>(render->getScreenHeight());
     cover[0] = Vec4(0.0f, 0.0f, 0.0f);
     cover[1] = Vec4(width, 0.0f, 0.0f);
     cover[2] = Vec4(width, height, 0.0f);

@@ -100,7 +100,6 @@ private:
     void listen();
     void buildMainWindow(int width, int height);
     void buildRulesWindow(int width, int height);
-    void drainEvents();
     // Carries the step's action out; false when the menu is leaving (the
     // action word is then left as it is).
     bool act();

@@ -21,6 +21,9 @@ namespace Game::State {
 
 namespace {
 
+// The hovered field while the mouse lies off the picture: off the board.
+constexpr FieldPos NO_FIELD(-1, -1);
+
 // The scancodes the state reads from the keyboard state.
 constexpr int SCANCODE_SPACE = 44;
 constexpr int SCANCODE_RIGHT = 79;
@@ -75,7 +78,7 @@ bool TowerDefense::init(Application* application)
     }
     const Render* render = Render::getInstance();
     camera.setOrthographic(
-        static_cast<float>(render->getWidth()), static_cast<float>(render->getHeight()), 1.0f, 4000.0f);
+        static_cast<float>(render->getScreenWidth()), static_cast<float>(render->getScreenHeight()), 1.0f, 4000.0f);
     camera.orbit(level.fieldCentre(FieldPos(0, 0)), 45.0f, 30.0f, 1024.0f);
     camera.updateView();
     if (!level.buildTurret(FieldPos(0, 0), Turret::PLAYER_BASE)) {
@@ -107,6 +110,8 @@ void TowerDefense::listen()
 bool TowerDefense::update(float dt)
 {
     input = readInput();
+    // The side bar and the camera work in the picture's pixels.
+    pointerOnPicture = app->toPicture(&input.mouseX, &input.mouseY);
     findHoveredField();
     drainEvents();
     buildWhileHeld();
@@ -131,7 +136,7 @@ void TowerDefense::findHoveredField()
     Vec4 origin, ray;
     camera.unproject(input.mouseX, input.mouseY, &origin, &ray);
     hoveredPoint = groundPoint(origin, ray);
-    hoveredField = level.fieldAt(hoveredPoint);
+    hoveredField = pointerOnPicture ? level.fieldAt(hoveredPoint) : NO_FIELD;
 }
 
 void TowerDefense::drainEvents()

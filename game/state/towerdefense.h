@@ -84,7 +84,7 @@ public:
     // What the state reads of the mouse, the keyboard and the modifiers at
     // the start of each step.
     struct Input {
-        int mouseX = 0; // window pixels
+        int mouseX = 0; // window pixels; update turns them into the picture's
         int mouseY = 0;
         uint32_t mouseButtons = 0; // SDL's button mask: 1 left, 4 right
         bool space = false; // scancode 44
@@ -305,6 +305,7 @@ private:
     std::vector<Engine::Graphics::SpriteInstance> preloads;
 
     Input input; // read at the start of each step
+    bool pointerOnPicture = true; // the mouse lies on the picture, not in a bar round it
     InputSource readInput;
     Game::UI::SoundSink sounds;
     int dragX = 0; // the right-button drag of this step's events

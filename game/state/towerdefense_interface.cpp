@@ -130,7 +130,7 @@ bool TowerDefense::initInterface()
 
 void TowerDefense::makeSideBar()
 {
-    const int screenHeight = Render::getInstance()->getHeight();
+    const int screenHeight = Render::getInstance()->getScreenHeight();
     sideBar.reset(new Window(SIDE_BAR_WIDTH, screenHeight, SpriteInstance(SIDE_BAR_BACKGROUND)));
     for (int i = 0; i < SIDE_BUTTON_COUNT; ++i) {
         const SideBarButton& entry = SIDE_BAR_BUTTONS[i];

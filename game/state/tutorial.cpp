@@ -42,8 +42,8 @@ bool Tutorial::init(Application* application)
     nextButton = static_cast<Button*>(sideBar->addChild(
         new Button(SpriteInstance(NEXT_LOOK), &nextFlags, ID_NEXT), Point { NEXT_X, NEXT_Y }, true));
     const Render* render = Render::getInstance();
-    if (!tutorialText.init(Game::UI::Panel::FONT, "", render->getWidth() - SIDE_BAR_WIDTH,
-            render->getHeight(), -1, -1, -1)) {
+    if (!tutorialText.init(Game::UI::Panel::FONT, "", render->getScreenWidth() - SIDE_BAR_WIDTH,
+            render->getScreenHeight(), -1, -1, -1)) {
         Log::error(LOG_HERE, "Nie udalo sie zainicjowac tekstu");
         return false;
     }

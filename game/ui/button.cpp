@@ -76,7 +76,7 @@ void Button::draw(float)
     if (hovered && tooltipBackground.sprite) {
         const Size box = frameSize(tooltipBackground);
         const Point place
-            = placeTooltip(hoverPoint, render->getWidth(), render->getHeight(), box.width, box.height);
+            = placeTooltip(hoverPoint, render->getScreenWidth(), render->getScreenHeight(), box.width, box.height);
         render->drawSprite(screenAt(place.x, place.y), tooltipBackground);
         tooltip.draw(screenAt(place.x + TOOLTIP_MARGIN, place.y + TOOLTIP_MARGIN));
     }

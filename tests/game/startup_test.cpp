@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using Game::Startup;
 
 TEST(Startup, TheWindowMustBeAtLeast1024By768)
@@ -41,5 +44,27 @@ TEST(Startup, OnlyAPlayedGameEndsWithZeroAndNoGameHasACodeOfItsOwn)
         EXPECT_NE(0, codes[i]);
         for (int j = i + 1; j < 4; ++j)
             EXPECT_NE(codes[i], codes[j]);
+    }
+}
+
+TEST(Startup, TheFirstMissingStartFileIsTheFirstInReadingOrder)
+{
+    struct Case {
+        const char* what;
+        std::set<std::string> missing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "all there", {}, nullptr },
+        { "the menu's background", { "image/menu_bg.png" }, "image/menu_bg.png" },
+        { "the last one", { "font/dejavu.png" }, "font/dejavu.png" },
+        // Started from another folder: nothing is there, the icon is read first.
+        { "none there", { Startup::START_FILES, Startup::START_FILES + Startup::START_FILE_COUNT },
+            "image/icon.png" },
+    };
+    for (const Case& c : cases) {
+        const char* got
+            = Startup::firstMissingFile([&c](const char* file) { return c.missing.count(file) == 0; });
+        EXPECT_STREQ(c.expected, got) << c.what;
     }
 }

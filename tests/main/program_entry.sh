@@ -8,6 +8,8 @@
 #     teardown and "Stop", exit code 88;
 #   - without the menu's background: the menu does not start, its error line,
 #     the teardown and "Stop", exit code 88;
+#   - started from the checkout root: exit code 68, the last line names the
+#     first missing start file and the working directory;
 #   - with a video driver SDL does not have: exit code 58 and no teardown.
 #   tests/main/program_entry.sh PROGRAM DATA_DIR
 # Each run has its own Xvfb and SDL's dummy audio driver and is killed after
@@ -106,6 +108,18 @@ check nomenu "the menu's error line" has nomenu "ERR: Nie udalo sie uruchomic me
 check nomenu "no main loop" eval "! has nomenu 'INFO: Application.run: Uruchamianie petli glownej'"
 check nomenu "SDL shut down, then Stop" in_order nomenu "INFO: Application.run: Zamykanie SDLa..." "INFO: Stop"
 check nomenu "Stop last" last_is nomenu "INFO: Stop"
+
+# Started from the checkout root instead of data/: the renderer finds no
+# shader; the last line says where the program looked and where it runs.
+root="$(dirname "$data")"
+run wrongdir "$root" "$large"
+check wrongdir "exit code 68 (was $code)" code_is 68
+check wrongdir "the shader's line, then the working directory's" in_order wrongdir \
+    "ERR: Render.init: Nie udalo sie wczytac domyslnego shadera (shader/default_image.glsl)" \
+    "ERR: Brak pliku \"image/icon.png\" w katalogu roboczym $root; gra uruchamia sie z katalogiem data/ jako roboczym (./run.sh)"
+check wrongdir "the working directory's line last" last_is wrongdir \
+    "ERR: Brak pliku \"image/icon.png\" w katalogu roboczym $root; gra uruchamia sie z katalogiem data/ jako roboczym (./run.sh)"
+check played "no working directory's line" eval "! entries played | grep -F 'katalogu roboczym' >/dev/null"
 
 run novideo "$data" "$large" SDL_VIDEODRIVER=no_such_driver
 check novideo "exit code 58 (was $code)" code_is 58

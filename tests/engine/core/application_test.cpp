@@ -109,19 +109,27 @@ private:
 
 // One application on a fake clock. Each drawn frame ends in the present hook,
 // which journals "present", runs `onPresent` with the frame's index, moves the
-// clock on by that frame's duration and, after the last duration, quits.
+// clock on by that frame's duration and, after the last duration, quits. The
+// events given to `arrive` reach SDL's queue when the first frame begins,
+// once the loop runs.
 struct Harness {
     Recorder rec;
     uint32_t now = 5000;
     std::vector<uint32_t> frames;
     size_t frame = 0;
     std::function<void(size_t)> onPresent;
+    std::vector<SDL_Event> arriving;
     Application app;
 
     explicit Harness(std::vector<uint32_t> durations = { 0 })
         : frames(std::move(durations))
     {
-        app.setClock([this] { return now; });
+        app.setClock([this] {
+            for (SDL_Event& e : arriving)
+                SDL_PushEvent(&e);
+            arriving.clear();
+            return now;
+        });
         app.setPresentHook([this] {
             rec.journal.push_back("present");
             if (onPresent)
@@ -143,6 +151,7 @@ struct Harness {
         return state;
     }
     Lines& journal() { return rec.journal; }
+    void arrive(SDL_Event e) { arriving.push_back(e); }
 };
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0)
@@ -309,7 +318,7 @@ TEST_F(ApplicationTest, LeftAltF4)
         h.push("A");
         AppEventListener probe;
         h.app.addListener(c.type == SDL_KEYDOWN ? AppEvent::KEY_DOWN : AppEvent::KEY_UP, &probe);
-        push(keyEvent(c.type, c.sym, c.mod));
+        h.arrive(keyEvent(c.type, c.sym, c.mod));
         h.app.run();
         // A quit ends the loop after the first frame; otherwise it runs both.
         EXPECT_EQ(h.frame, c.quits ? 1u : 2u) << c.what;
@@ -375,7 +384,7 @@ TEST_F(ApplicationTest, EventTranslation)
         AppEventListener probe;
         for (int type = 0; type <= 9; ++type)
             h.app.addListener(type, &probe);
-        push(c.event);
+        h.arrive(c.event);
         h.app.run();
         Lines got;
         for (const AppEvent& e : probe.events)
@@ -386,17 +395,149 @@ TEST_F(ApplicationTest, EventTranslation)
     }
 }
 
+// A picture of half the window's size that starts at window pixel 100: the
+// pointer map of a window letterboxed with a bar of 100 pixels at the left.
+bool halfFromX100(int x, int y, int* pictureX, int* pictureY)
+{
+    *pictureX = (x - 100) / 2;
+    *pictureY = y / 2;
+    return x >= 100;
+}
+
+TEST_F(ApplicationTest, PointerPositionsAndMotionsGoThroughThePointerMap)
+{
+    SDL_Event down = typed(SDL_MOUSEBUTTONDOWN);
+    down.button.x = 300;
+    down.button.y = 40;
+    down.button.button = SDL_BUTTON_LEFT;
+    SDL_Event inBar = typed(SDL_MOUSEBUTTONUP);
+    inBar.button.x = 99;
+    inBar.button.y = 40;
+    inBar.button.button = SDL_BUTTON_RIGHT;
+    SDL_Event motion = typed(SDL_MOUSEMOTION);
+    motion.motion.x = 300;
+    motion.motion.y = 40;
+    motion.motion.xrel = 8;
+    motion.motion.yrel = -6;
+    motion.motion.state = SDL_BUTTON_RMASK;
+    // A drag that began in the bar: measured from where it began.
+    SDL_Event fromBar = motion;
+    fromBar.motion.x = 104;
+    fromBar.motion.y = 0;
+    fromBar.motion.xrel = 8;
+    fromBar.motion.yrel = 0;
+
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::string expected;
+    } cases[] = {
+        { "a button on the picture", down, "4,100,20,1" },
+        { "a button in the bar", inBar, "5,-1,-1,3" },
+        { "a motion", motion, "3,4,-3,4" },
+        { "a motion out of the bar", fromBar, "3,4,0,4" },
+    };
+    for (const Case& c : cases) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Harness h({ 0, 0 });
+        h.app.setPointerMap(halfFromX100);
+        h.push("A");
+        AppEventListener probe;
+        for (int type : { AppEvent::MOUSE_MOTION, AppEvent::MOUSE_DOWN, AppEvent::MOUSE_UP })
+            h.app.addListener(type, &probe);
+        h.arrive(c.event);
+        h.app.run();
+        ASSERT_EQ(probe.events.size(), 1u) << c.what;
+        EXPECT_EQ(eventText(probe.events.front()), c.expected) << c.what;
+        h.app.removeListener(&probe);
+    }
+
+    Application app;
+    app.setPointerMap(halfFromX100);
+    int x = 140;
+    int y = 60;
+    EXPECT_TRUE(app.toPicture(&x, &y));
+    EXPECT_EQ(20, x);
+    EXPECT_EQ(30, y);
+    x = 20;
+    EXPECT_FALSE(app.toPicture(&x, &y));
+    EXPECT_EQ(AppEvent::OFF_PICTURE, x);
+    EXPECT_EQ(AppEvent::OFF_PICTURE, y);
+    // An empty map is the default: the same pixel.
+    app.setPointerMap(nullptr);
+    x = 20;
+    y = 60;
+    EXPECT_TRUE(app.toPicture(&x, &y));
+    EXPECT_EQ(20, x);
+    EXPECT_EQ(60, y);
+}
+
+TEST_F(ApplicationTest, InputQueuedBeforeTheLoopIsDroppedWindowAndQuitEventsAreKept)
+{
+    SDL_Event click = typed(SDL_MOUSEBUTTONDOWN);
+    click.button.x = 300;
+    click.button.y = 200;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_Event motion = typed(SDL_MOUSEMOTION);
+    motion.motion.xrel = 5;
+    SDL_Event wheel = typed(SDL_MOUSEWHEEL);
+    wheel.wheel.y = 1;
+
+    // A menu that quits on Esc and journals its clicks.
+    Harness h({ 16, 16, 0 });
+    h.push("menu", [](FakeState& s) {
+        s.listenTypes = { AppEvent::KEY_DOWN, AppEvent::KEY_UP, AppEvent::MOUSE_MOTION, AppEvent::MOUSE_DOWN,
+            AppEvent::MOUSE_UP, AppEvent::MOUSE_WHEEL, AppEvent::WINDOW_MINIMIZED,
+            AppEvent::WINDOW_RESTORED };
+        s.onEvent = [&s](const AppEvent& e) {
+            if (e.type == AppEvent::KEY_DOWN && e.a == SDLK_ESCAPE)
+                s.application()->quit();
+        };
+    });
+    // Given while the loading picture showed.
+    push(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
+    push(keyEvent(SDL_KEYUP, SDLK_ESCAPE, KMOD_NONE));
+    push(click);
+    SDL_Event release = click;
+    release.type = SDL_MOUSEBUTTONUP;
+    push(release);
+    push(motion);
+    push(wheel);
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    // Given once the menu shows.
+    h.onPresent = [&click](size_t frame) {
+        if (frame == 0)
+            push(click);
+    };
+    h.journal().clear();
+    h.app.run();
+    EXPECT_EQ(h.journal(),
+        (Lines { "menu.render 0", "present", "menu.update", "menu.event 7,0,0,0", "menu.event 8,0,0,0",
+            "menu.event 4,300,200,1", "menu.render 0", "present", "menu.update", "menu.render 0",
+            "present" }));
+    EXPECT_EQ(h.frame, 3u) << "no Esc ended the loop";
+
+    // A window closed during the loading picture still ends the program.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Harness closed({ 16, 16, 0 });
+    closed.push("menu");
+    push(typed(SDL_QUIT));
+    closed.app.run();
+    EXPECT_EQ(closed.frame, 1u);
+}
+
 TEST_F(ApplicationTest, StatesDrainTheirOwnQueueInUpdate)
 {
     Harness h({ 16, 0 });
     h.push("A", [](FakeState& s) { s.listenTypes = { AppEvent::KEY_DOWN, AppEvent::MOUSE_DOWN }; });
-    push(keyEvent(SDL_KEYDOWN, 'w', KMOD_NONE));
-    push(keyEvent(SDL_KEYUP, 'w', KMOD_NONE)); // not registered: dropped
+    h.arrive(keyEvent(SDL_KEYDOWN, 'w', KMOD_NONE));
+    h.arrive(keyEvent(SDL_KEYUP, 'w', KMOD_NONE)); // not registered: dropped
     SDL_Event click = typed(SDL_MOUSEBUTTONDOWN);
     click.button.x = 3;
     click.button.y = 4;
     click.button.button = SDL_BUTTON_RIGHT;
-    push(click);
+    h.arrive(click);
     h.journal().clear();
     h.app.run();
     // Frame one polls the events; they wait in the queue for the first step.
@@ -421,9 +562,9 @@ TEST_F(ApplicationTest, UnregisteringWhileDrainingIsSafe)
             }
         };
     });
-    push(keyEvent(SDL_KEYDOWN, 'a', KMOD_NONE));
-    push(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
-    push(keyEvent(SDL_KEYDOWN, 'b', KMOD_NONE));
+    h.arrive(keyEvent(SDL_KEYDOWN, 'a', KMOD_NONE));
+    h.arrive(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
+    h.arrive(keyEvent(SDL_KEYDOWN, 'b', KMOD_NONE));
     h.onPresent = [](size_t frame) {
         if (frame == 1)
             push(keyEvent(SDL_KEYDOWN, 'c', KMOD_NONE));

@@ -23,6 +23,52 @@ namespace {
 
 class TowerDefenseGLTest : public PlayGLTest { };
 
+// What a window manager leaves when it takes the game out of full screen:
+// the renderer still in its desktop full-screen mode with buffers of their
+// size, the window five eighths as wide and half as high, so the picture is
+// shown at half its size between two bars. The window is the fixture's own
+// again afterwards.
+class ShrunkWindow {
+public:
+    explicit ShrunkWindow(Engine::Render::Render& render)
+        : render(render)
+    {
+        render.getWindowSize(&firstWidth, &firstHeight);
+        if (!render.setFullscreen(Engine::Render::Render::FULLSCREEN_DESKTOP))
+            return;
+        SDL_SetWindowFullscreen(render.getWindow(), 0);
+        SDL_SetWindowSize(render.getWindow(), firstWidth * 5 / 8, firstHeight / 2);
+    }
+    ~ShrunkWindow()
+    {
+        SDL_SetWindowSize(render.getWindow(), firstWidth, firstHeight);
+        render.setFullscreen(Engine::Render::Render::WINDOWED);
+        // The software GL takes a new window size at a swap.
+        render.present();
+        render.present();
+    }
+
+    // Where the picture's pixel is drawn in the window (pixels from the top
+    // left), by the placement of the present.
+    Point drawnAt(Point picture) const
+    {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        render.getWindowSize(&windowWidth, &windowHeight);
+        const int c = render.getScreenWidth();
+        const int d = render.getScreenHeight();
+        const auto place
+            = Engine::Render::Render::placePicture(render.getWindowMode(), c, d, windowWidth, windowHeight);
+        const int top = windowHeight - place.y - place.height;
+        return { place.x + picture.x * place.width / c, top + picture.y * place.height / d };
+    }
+
+private:
+    Engine::Render::Render& render;
+    int firstWidth = 0;
+    int firstHeight = 0;
+};
+
 } // namespace
 
 TEST_F(TowerDefenseGLTest, StartsWithTheBaseTheBurrowTheSideBarAndItsFixedTooltips)
@@ -367,4 +413,102 @@ TEST_F(TowerDefenseGLTest, EscapePushesTheMenuAndTheRestOfTheQueueStillRuns)
     // Paused: its events go to the menu now.
     application.sendEvent(key('e'));
     EXPECT_TRUE(game->events.empty());
+}
+
+TEST_F(TowerDefenseGLTest, InAWindowSmallerThanThePictureClicksReachWhatIsDrawnUnderThem)
+{
+    start();
+    Engine::Render::Render* render = Engine::Render::Render::getInstance();
+    const Point base = pixelOf(FieldPos(1, 1)); // in the picture, the window still at its size
+    const Point mine = centreOf(button(TowerDefense::MINE_BUTTON));
+    const Point single = centreOf(button(TowerDefense::SINGLE_BUTTON));
+    const ShrunkWindow shrunk(*render);
+    ASSERT_EQ(Engine::Render::Render::FULLSCREEN_DESKTOP, render->getWindowMode());
+    ASSERT_LT(render->getWidth(), render->getScreenWidth());
+    application.setPointerMap([render](int x, int y, int* pictureX, int* pictureY) {
+        return render->toPicture(x, y, pictureX, pictureY);
+    });
+
+    // One step of the real loop, with these mouse events arriving in its
+    // first frame; the mouse stands where the last of them happens.
+    uint32_t now = 1000;
+    auto stepWith = [&](std::vector<SDL_Event> clicks) {
+        int frame = 0;
+        application.setClock([&now] { return now; });
+        application.setPresentHook([&] {
+            render->present();
+            if (frame == 0) {
+                for (SDL_Event& e : clicks)
+                    SDL_PushEvent(&e);
+            }
+            now += 16;
+            if (++frame == 2)
+                application.quit();
+        });
+        application.run();
+    };
+    auto clickAt = [this](Point window) {
+        input.mouseX = window.x;
+        input.mouseY = window.y;
+        SDL_Event e {};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = window.x;
+        e.button.y = window.y;
+        return e;
+    };
+
+    // The drawn E button takes the click and, in a step of its own (the
+    // loop's drawing ends a hover), the hover; not its neighbour.
+    stepWith({ clickAt(shrunk.drawnAt(mine)) });
+    step();
+    EXPECT_TRUE(button(TowerDefense::MINE_BUTTON).hovered);
+    EXPECT_FALSE(button(TowerDefense::AREA_BUTTON).hovered);
+    EXPECT_EQ(TowerDefense::BUILDING, game->getMode());
+    EXPECT_EQ(Turret::MINE, game->getBuildKind());
+
+    // The bar left of the picture, level with the drawn Q button, is off the
+    // picture: neither the side bar nor the board.
+    const int barWidth = shrunk.drawnAt({ 0, 0 }).x;
+    ASSERT_GT(barWidth, 2);
+    const Point inBar { barWidth / 2, shrunk.drawnAt(single).y };
+    stepWith({ clickAt(inBar) });
+    EXPECT_EQ(TowerDefense::NONE, game->getMode());
+    EXPECT_EQ(Turret::MINE, game->getBuildKind());
+
+    // A tower built with a click on the drawn field.
+    stepWith({ clickAt(shrunk.drawnAt(single)) });
+    ASSERT_EQ(Turret::SINGLE_TARGET, game->getBuildKind());
+    stepWith({ clickAt(shrunk.drawnAt(base)) });
+    EXPECT_EQ(FieldPos(1, 1), game->getHoveredField());
+    ASSERT_NE(nullptr, buildingAt(1, 1));
+    EXPECT_EQ(Turret::SINGLE_TARGET, buildingAt(1, 1)->getType());
+    application.setPresentHook(nullptr);
+    application.setClock(nullptr);
+}
+
+TEST_F(TowerDefenseGLTest, AGameStartedInAWindowSmallerThanThePictureIsLaidOutInThePicture)
+{
+    Engine::Render::Render* render = Engine::Render::Render::getInstance();
+    const ShrunkWindow shrunk(*render);
+    ASSERT_LT(render->getWidth(), render->getScreenWidth());
+    application.setPointerMap([render](int x, int y, int* pictureX, int* pictureY) {
+        return render->toPicture(x, y, pictureX, pictureY);
+    });
+    start();
+    const int c = render->getScreenWidth();
+    const int d = render->getScreenHeight();
+    EXPECT_EQ(d, game->getSideBar()->size.height);
+
+    // Where the board's field is drawn: the camera's projection spread over
+    // the buffer it is drawn into.
+    Camera camera = game->getCamera();
+    const Vec4 at = camera.project(game->getLevel().fieldCentre(FieldPos(1, 1)));
+    const Point drawn { static_cast<int>(std::lround(at.x / camera.width * static_cast<float>(c))),
+        d - static_cast<int>(std::lround(at.y / camera.height * static_cast<float>(d))) };
+    const Point window = shrunk.drawnAt(drawn);
+    input.mouseX = window.x;
+    input.mouseY = window.y;
+    step();
+    EXPECT_EQ(FieldPos(1, 1), game->getHoveredField());
 }
