@@ -427,6 +427,14 @@ Collectible* Level::claimCollectible()
     return nullptr;
 }
 
+void Level::releaseCollectible(Collectible* soul)
+{
+    if (!soul || !soul->claimed)
+        return;
+    soul->claimed = false;
+    ++unclaimedSouls;
+}
+
 bool Level::spawnUnit(int kind, const FieldPos& pos, const void* extra, float hp, float speed)
 {
     const Field* field = getField(pos);

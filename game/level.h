@@ -113,6 +113,9 @@ public:
     // --- Souls, units, projectiles, emitters (level.cpp) ---
     bool addCollectible(const Vec4& position, float value);
     Collectible* claimCollectible();
+    // Gives a claim back: the soul waits unclaimed again, in its place in
+    // the list (an acolyte that ends while it holds one).
+    void releaseCollectible(Collectible* soul);
     bool spawnUnit(int kind, const FieldPos& pos, const void* extra, float hp, float speed);
     bool addProjectile(Projectile* projectile);
     bool addParticleEmitter(ParticleEmitter* emitter);
