@@ -4,7 +4,6 @@
 #include "game/level.h"
 
 #include "engine/debug/log.h"
-#include "engine/sound/soundplayer.h"
 #include "game/collectible.h"
 #include "game/particleemitter.h"
 #include "game/projectile.h"
@@ -24,8 +23,6 @@ using Engine::Graphics::ImagePtr;
 namespace Game {
 
 namespace {
-
-void playThroughSoundPlayer(const std::string& file) { SoundPlayer::getInstance()->play(file, 128, -1, 0); }
 
 // The column (or row) of a coordinate: rounded down, off the board for a
 // field size of 0 and for what no int holds.
@@ -73,18 +70,15 @@ std::unique_ptr<Unit> makeUnit(int kind)
 } // namespace
 
 Level::Level()
-    : soundSink(playThroughSoundPlayer)
+    : soundSink(soundSinkOrDefault(nullptr))
 {
 }
 
 Level::~Level() { clear(); }
 
-void Level::setSoundSink(SoundSink sink)
-{
-    soundSink = sink ? std::move(sink) : SoundSink(playThroughSoundPlayer);
-}
+void Level::setSoundSink(SoundSink sink) { soundSink = soundSinkOrDefault(std::move(sink)); }
 
-void Level::playSound(const std::string& file) { soundSink(file); }
+void Level::playSound(const std::string& file) { soundSink(file, SOUND_VOLUME); }
 
 bool Level::create(int width, int height)
 {

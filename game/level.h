@@ -34,9 +34,9 @@
 #include "engine/math/vec4.h"
 #include "game/field.h"
 #include "game/pathnode.h"
+#include "game/soundsink.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,11 +51,6 @@ class Unit;
 
 class Level {
 public:
-    // Where the level sends the samples it plays ("sounds/gui_click.ogg" after
-    // building a tower or mine, "sounds/gui_error.ogg" when a building would
-    // cut a burrow off). The default plays them through the sound player at
-    // volume 128, any free channel, no loops.
-    using SoundSink = std::function<void(const std::string& file)>;
     // The order of Level::findTarget: true when candidate beats best.
     using UnitOrder = bool (*)(const Unit* candidate, const Unit* best);
 
@@ -64,6 +59,9 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
+    // Where the level sends the samples it plays, at SOUND_VOLUME: the
+    // CLICK_SOUND after building a tower or mine, the ERROR_SOUND when a
+    // building would cut a burrow off. An empty sink means the sound player.
     void setSoundSink(SoundSink sink);
 
     // --- Board life cycle (level.cpp) ---
@@ -154,7 +152,7 @@ public:
     // player's on player fields without a tulben field, else the neutral one.
     const Engine::Graphics::ImagePtr& tileFor(const Field& field) const;
 
-    // Plays a sample through the sound sink.
+    // Plays a sample through the sound sink at SOUND_VOLUME.
     void playSound(const std::string& file);
 
     // The board: rows per y, each a row of separately allocated fields.

@@ -245,7 +245,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
     building->claimFields();
     refreshBuildings();
     if (!computePaths()) {
-        playSound("sounds/gui_error.ogg");
+        playSound(ERROR_SOUND);
         if (type != Turret::SPAWNER) {
             Log::warning(LOG_HERE, "Nie mozna umiescic wiezy w %d,%d", pos.x, pos.y);
             takeBack(pos);
@@ -257,7 +257,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
     if (hasRule(Rule::BUILD_COSTS))
         resources -= Turret::getBuildCost(building->getType());
     if (type == Turret::SINGLE_TARGET || type == Turret::AREA_OF_EFFECT || type == Turret::MINE)
-        playSound("sounds/gui_click.ogg");
+        playSound(CLICK_SOUND);
     return true;
 }
 

@@ -69,12 +69,12 @@ bool isPage(int page) { return page >= 0 && page <= Help::LAST_PAGE; }
 } // namespace
 
 Help::Help()
-    : sink(Game::UI::soundSinkOrDefault(nullptr))
+    : sink(Game::soundSinkOrDefault(nullptr))
 {
 }
 
 Help::Help(Sink clickSink)
-    : sink(Game::UI::soundSinkOrDefault(std::move(clickSink)))
+    : sink(Game::soundSinkOrDefault(std::move(clickSink)))
 {
 }
 
@@ -143,7 +143,7 @@ void Help::drainEvents()
 void Help::offerClick(int x, int y)
 {
     if (window->onClick(Point { x, y }))
-        sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
+        sink(Game::CLICK_SOUND, Game::SOUND_VOLUME);
 }
 
 void Help::act()

@@ -139,7 +139,7 @@ Menu::Menu()
 Menu::Menu(Seams given)
     : seams(std::move(given))
 {
-    seams.sounds = Game::UI::soundSinkOrDefault(std::move(seams.sounds));
+    seams.sounds = Game::soundSinkOrDefault(std::move(seams.sounds));
     if (!seams.makeGame)
         seams.makeGame = makeDefaultGame;
     if (!seams.makeTutorial)
@@ -279,7 +279,7 @@ void Menu::drainEvents()
             flags |= ID_BACK;
         else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
             && currentWindow()->onClick(Point { event.a, event.b }))
-            seams.sounds(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
+            seams.sounds(Game::CLICK_SOUND, Game::SOUND_VOLUME);
     }
 }
 

@@ -49,7 +49,7 @@ MenuIngame::MenuIngame()
 }
 
 MenuIngame::MenuIngame(Sink clickSink)
-    : sink(Game::UI::soundSinkOrDefault(std::move(clickSink)))
+    : sink(Game::soundSinkOrDefault(std::move(clickSink)))
     , cover(4)
 {
     const Render* render = Render::getInstance();
@@ -111,7 +111,7 @@ void MenuIngame::drainEvents()
             flags |= ID_BACK;
         else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
             && currentWindow()->onClick(Point { event.a, event.b }))
-            sink(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
+            sink(Game::CLICK_SOUND, Game::SOUND_VOLUME);
     }
 }
 

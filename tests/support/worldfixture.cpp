@@ -17,7 +17,7 @@ void WorldTest::SetUp()
     HeadlessTest::SetUp();
     Game::setRules(0);
     Game::Random::seed(1);
-    level.setSoundSink([this](const std::string& file) { sounds.push_back(file); });
+    level.setSoundSink([this](const std::string& file, int) { sounds.push_back(file); });
 }
 
 void WorldTest::TearDown()
