@@ -5,13 +5,11 @@
 
 #include "engine/debug/log.h"
 #include "game/collectible.h"
+#include "game/factory.h"
 #include "game/particleemitter.h"
 #include "game/projectile.h"
 #include "game/turret.h"
-#include "game/uenemyarmored.h"
-#include "game/uenemyinfantry.h"
 #include "game/unit.h"
-#include "game/uplayeracolyte.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,20 +49,6 @@ template <class T> void deleteInOrder(std::vector<std::unique_ptr<T>>& list)
     for (std::unique_ptr<T>& object : list)
         object.reset();
     list.clear();
-}
-
-std::unique_ptr<Unit> makeUnit(int kind)
-{
-    switch (kind) {
-    case Unit::ACOLYTE:
-        return std::make_unique<UPlayerAcolyte>();
-    case Unit::INFANTRY:
-        return std::make_unique<UEnemyInfantry>();
-    case Unit::ARMORED:
-        return std::make_unique<UEnemyArmored>();
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace

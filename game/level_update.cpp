@@ -3,16 +3,13 @@
 
 #include "engine/debug/log.h"
 #include "game/collectible.h"
+#include "game/factory.h"
 #include "game/particleemitter.h"
 #include "game/projectile.h"
 #include "game/random.h"
 #include "game/rules.h"
-#include "game/tareaofeffect.h"
-#include "game/tmine.h"
-#include "game/tplayerbase.h"
-#include "game/tsingletarget.h"
 #include "game/tspawner.h"
-#include "game/ttulbenfield.h"
+#include "game/turret.h"
 #include "game/unit.h"
 
 #include <cstdint>
@@ -40,24 +37,6 @@ constexpr Placement PLACEMENT[Turret::TYPE_COUNT] = {
     { { false, true, false }, ONLY_PLAYER },
     { { true, false, true }, ENEMY_ON_PLAYER },
 };
-
-Turret* makeTurret(int type)
-{
-    switch (type) {
-    case Turret::PLAYER_BASE:
-        return new TPlayerBase();
-    case Turret::TULBEN_FIELD:
-        return new TTulbenField();
-    case Turret::SINGLE_TARGET:
-        return new TSingleTarget();
-    case Turret::AREA_OF_EFFECT:
-        return new TAreaOfEffect();
-    case Turret::MINE:
-        return new TMine();
-    default:
-        return new TSpawner();
-    }
-}
 
 bool isPlayerType(int type) { return type >= Turret::PLAYER_BASE && type <= Turret::MINE; }
 
@@ -229,7 +208,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
         return false;
     }
 
-    Turret* building = makeTurret(type);
+    Turret* building = makeTurret(type).release();
     countBuilt(type);
     field->building = building;
     if (!building->load()) {
