@@ -124,12 +124,10 @@ bool Level::resize(int width, int height)
 void Level::dropField(const FieldPos& pos)
 {
     Field* field = getField(pos);
-    if (Turret* building = field->building) {
-        building->releaseFields();
-        countRemoved(building->getType());
-        delete building;
-        field->building = nullptr;
-    }
+    // No claims refreshed and no paths recomputed here: resize does both
+    // once the board has its new size.
+    if (field->building)
+        deleteBuilding(*field);
     setOwner(pos, Owner::NEUTRAL);
     field->claimCount = 0;
     for (auto& row : fields) {

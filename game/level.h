@@ -8,7 +8,9 @@
 // resources.
 //
 // Ownership: the level alone deletes what it holds. Buildings go in
-// removeTurret (after their releaseFields) and in clear (without it); units,
+// deleteBuilding, with their counters and after their releaseFields (reached
+// from removeTurret, from taking back a building that could not be set up
+// and from a shrinking resize), and in clear (without either); units,
 // projectiles, souls and emitters in the sweeps of update (once dead or
 // finished) and in clear, projectiles before units because a homing
 // projectile gives back its count on its unit when it is deleted. A unit's
@@ -195,10 +197,16 @@ private:
     void countRemoved(int type);
     // Steps 3 to 5 of removeTurret; charge applies the removal cost.
     bool removeBuilding(const FieldPos& pos, bool charge);
+    // The one deletion of a building from a standing board: the counters of
+    // its type go down, it gives back its target and claims (releaseFields),
+    // it is deleted and the field stands empty. Neither refreshes the claims
+    // nor recomputes the paths; removeBuilding does that afterwards.
+    void deleteBuilding(Field& field);
     // Takes a building that could not be set up off the board again.
     void takeBack(const FieldPos& pos);
-    // Before a shrinking resize deletes the field: its building is removed,
-    // it turns neutral and no building keeps it among its claims.
+    // Before a shrinking resize deletes the field: its building is deleted
+    // (deleteBuilding, free of charge), it turns neutral and no building
+    // keeps it among its claims.
     void dropField(const FieldPos& pos);
     // The cost of a step onto the node's field under the current rules.
     float stepCost(const PathNode& node) const;

@@ -271,15 +271,21 @@ bool Level::removeBuilding(const FieldPos& pos, bool charge)
         Log::warning(LOG_HERE, "Brak wystarczajacych zasobow");
         return false;
     }
-    countRemoved(type);
     if (charge)
         resources -= cost;
-    building->releaseFields();
-    delete building;
-    field->building = nullptr;
+    deleteBuilding(*field);
     refreshBuildings();
     computePaths();
     return true;
+}
+
+void Level::deleteBuilding(Field& field)
+{
+    Turret* building = field.building;
+    countRemoved(building->getType());
+    building->releaseFields();
+    delete building;
+    field.building = nullptr;
 }
 
 void Level::countBuilt(int type)
