@@ -40,7 +40,7 @@ constexpr int SIZE = 20;
 std::unique_ptr<Level> emptyBoard()
 {
     auto level = std::make_unique<Level>();
-    level->setSoundSink([](const std::string&) {});
+    level->setSoundSink([](const std::string&, int) {});
     if (!level->create(SIZE, SIZE) || !level->buildTurret(FieldPos(0, 0), Turret::PLAYER_BASE)
         || !level->buildTurret(FieldPos(SIZE - 1, SIZE - 1), Turret::SPAWNER))
         return nullptr;
@@ -156,7 +156,7 @@ void updateLate(benchmark::State& state, int updatesPerIteration)
     Game::Random::seed(1);
     Game::UEnemyInfantry::seedShuffle(1);
     Level level;
-    level.setSoundSink([](const std::string&) {});
+    level.setSoundSink([](const std::string&, int) {});
     LateGameBoard board;
     if (!board.build(level)) {
         state.SkipWithError("no board");

@@ -219,7 +219,7 @@ void late_game(benchmark::State& state)
     Game::Random::seed(1);
     Game::UEnemyInfantry::seedShuffle(1);
     Game::Level level;
-    level.setSoundSink([](const std::string&) {});
+    level.setSoundSink([](const std::string&, int) {});
     LateGameBoard board;
     if (!board.build(level)) {
         state.SkipWithError("no board");

@@ -4,15 +4,12 @@
 #include "game/level.h"
 
 #include "engine/debug/log.h"
-#include "engine/sound/soundplayer.h"
 #include "game/collectible.h"
+#include "game/factory.h"
 #include "game/particleemitter.h"
 #include "game/projectile.h"
 #include "game/turret.h"
-#include "game/uenemyarmored.h"
-#include "game/uenemyinfantry.h"
 #include "game/unit.h"
-#include "game/uplayeracolyte.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,8 +21,6 @@ using Engine::Graphics::ImagePtr;
 namespace Game {
 
 namespace {
-
-void playThroughSoundPlayer(const std::string& file) { SoundPlayer::getInstance()->play(file, 128, -1, 0); }
 
 // The column (or row) of a coordinate: rounded down, off the board for a
 // field size of 0 and for what no int holds.
@@ -56,35 +51,18 @@ template <class T> void deleteInOrder(std::vector<std::unique_ptr<T>>& list)
     list.clear();
 }
 
-std::unique_ptr<Unit> makeUnit(int kind)
-{
-    switch (kind) {
-    case Unit::ACOLYTE:
-        return std::make_unique<UPlayerAcolyte>();
-    case Unit::INFANTRY:
-        return std::make_unique<UEnemyInfantry>();
-    case Unit::ARMORED:
-        return std::make_unique<UEnemyArmored>();
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 Level::Level()
-    : soundSink(playThroughSoundPlayer)
+    : soundSink(soundSinkOrDefault(nullptr))
 {
 }
 
 Level::~Level() { clear(); }
 
-void Level::setSoundSink(SoundSink sink)
-{
-    soundSink = sink ? std::move(sink) : SoundSink(playThroughSoundPlayer);
-}
+void Level::setSoundSink(SoundSink sink) { soundSink = soundSinkOrDefault(std::move(sink)); }
 
-void Level::playSound(const std::string& file) { soundSink(file); }
+void Level::playSound(const std::string& file) { soundSink(file, SOUND_VOLUME); }
 
 bool Level::create(int width, int height)
 {
@@ -146,12 +124,10 @@ bool Level::resize(int width, int height)
 void Level::dropField(const FieldPos& pos)
 {
     Field* field = getField(pos);
-    if (Turret* building = field->building) {
-        building->releaseFields();
-        countRemoved(building->getType());
-        delete building;
-        field->building = nullptr;
-    }
+    // No claims refreshed and no paths recomputed here: resize does both
+    // once the board has its new size.
+    if (field->building)
+        deleteBuilding(*field);
     setOwner(pos, Owner::NEUTRAL);
     field->claimCount = 0;
     for (auto& row : fields) {
@@ -425,6 +401,14 @@ Collectible* Level::claimCollectible()
         }
     }
     return nullptr;
+}
+
+void Level::releaseCollectible(Collectible* soul)
+{
+    if (!soul || !soul->claimed)
+        return;
+    soul->claimed = false;
+    ++unclaimedSouls;
 }
 
 bool Level::spawnUnit(int kind, const FieldPos& pos, const void* extra, float hp, float speed)

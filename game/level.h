@@ -8,7 +8,9 @@
 // resources.
 //
 // Ownership: the level alone deletes what it holds. Buildings go in
-// removeTurret (after their releaseFields) and in clear (without it); units,
+// deleteBuilding, with their counters and after their releaseFields (reached
+// from removeTurret, from taking back a building that could not be set up
+// and from a shrinking resize), and in clear (without either); units,
 // projectiles, souls and emitters in the sweeps of update (once dead or
 // finished) and in clear, projectiles before units because a homing
 // projectile gives back its count on its unit when it is deleted. A unit's
@@ -34,9 +36,9 @@
 #include "engine/math/vec4.h"
 #include "game/field.h"
 #include "game/pathnode.h"
+#include "game/soundsink.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,11 +53,6 @@ class Unit;
 
 class Level {
 public:
-    // Where the level sends the samples it plays ("sounds/gui_click.ogg" after
-    // building a tower or mine, "sounds/gui_error.ogg" when a building would
-    // cut a burrow off). The default plays them through the sound player at
-    // volume 128, any free channel, no loops.
-    using SoundSink = std::function<void(const std::string& file)>;
     // The order of Level::findTarget: true when candidate beats best.
     using UnitOrder = bool (*)(const Unit* candidate, const Unit* best);
 
@@ -64,6 +61,9 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
+    // Where the level sends the samples it plays, at SOUND_VOLUME: the
+    // CLICK_SOUND after building a tower or mine, the ERROR_SOUND when a
+    // building would cut a burrow off. An empty sink means the sound player.
     void setSoundSink(SoundSink sink);
 
     // --- Board life cycle (level.cpp) ---
@@ -113,6 +113,9 @@ public:
     // --- Souls, units, projectiles, emitters (level.cpp) ---
     bool addCollectible(const Vec4& position, float value);
     Collectible* claimCollectible();
+    // Gives a claim back: the soul waits unclaimed again, in its place in
+    // the list (an acolyte that ends while it holds one).
+    void releaseCollectible(Collectible* soul);
     bool spawnUnit(int kind, const FieldPos& pos, const void* extra, float hp, float speed);
     bool addProjectile(Projectile* projectile);
     bool addParticleEmitter(ParticleEmitter* emitter);
@@ -151,7 +154,7 @@ public:
     // player's on player fields without a tulben field, else the neutral one.
     const Engine::Graphics::ImagePtr& tileFor(const Field& field) const;
 
-    // Plays a sample through the sound sink.
+    // Plays a sample through the sound sink at SOUND_VOLUME.
     void playSound(const std::string& file);
 
     // The board: rows per y, each a row of separately allocated fields.
@@ -194,10 +197,16 @@ private:
     void countRemoved(int type);
     // Steps 3 to 5 of removeTurret; charge applies the removal cost.
     bool removeBuilding(const FieldPos& pos, bool charge);
+    // The one deletion of a building from a standing board: the counters of
+    // its type go down, it gives back its target and claims (releaseFields),
+    // it is deleted and the field stands empty. Neither refreshes the claims
+    // nor recomputes the paths; removeBuilding does that afterwards.
+    void deleteBuilding(Field& field);
     // Takes a building that could not be set up off the board again.
     void takeBack(const FieldPos& pos);
-    // Before a shrinking resize deletes the field: its building is removed,
-    // it turns neutral and no building keeps it among its claims.
+    // Before a shrinking resize deletes the field: its building is deleted
+    // (deleteBuilding, free of charge), it turns neutral and no building
+    // keeps it among its claims.
     void dropField(const FieldPos& pos);
     // The cost of a step onto the node's field under the current rules.
     float stepCost(const PathNode& node) const;

@@ -3,16 +3,13 @@
 
 #include "engine/debug/log.h"
 #include "game/collectible.h"
+#include "game/factory.h"
 #include "game/particleemitter.h"
 #include "game/projectile.h"
 #include "game/random.h"
 #include "game/rules.h"
-#include "game/tareaofeffect.h"
-#include "game/tmine.h"
-#include "game/tplayerbase.h"
-#include "game/tsingletarget.h"
 #include "game/tspawner.h"
-#include "game/ttulbenfield.h"
+#include "game/turret.h"
 #include "game/unit.h"
 
 #include <cstdint>
@@ -40,24 +37,6 @@ constexpr Placement PLACEMENT[Turret::TYPE_COUNT] = {
     { { false, true, false }, ONLY_PLAYER },
     { { true, false, true }, ENEMY_ON_PLAYER },
 };
-
-Turret* makeTurret(int type)
-{
-    switch (type) {
-    case Turret::PLAYER_BASE:
-        return new TPlayerBase();
-    case Turret::TULBEN_FIELD:
-        return new TTulbenField();
-    case Turret::SINGLE_TARGET:
-        return new TSingleTarget();
-    case Turret::AREA_OF_EFFECT:
-        return new TAreaOfEffect();
-    case Turret::MINE:
-        return new TMine();
-    default:
-        return new TSpawner();
-    }
-}
 
 bool isPlayerType(int type) { return type >= Turret::PLAYER_BASE && type <= Turret::MINE; }
 
@@ -229,7 +208,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
         return false;
     }
 
-    Turret* building = makeTurret(type);
+    Turret* building = makeTurret(type).release();
     countBuilt(type);
     field->building = building;
     if (!building->load()) {
@@ -245,7 +224,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
     building->claimFields();
     refreshBuildings();
     if (!computePaths()) {
-        playSound("sounds/gui_error.ogg");
+        playSound(ERROR_SOUND);
         if (type != Turret::SPAWNER) {
             Log::warning(LOG_HERE, "Nie mozna umiescic wiezy w %d,%d", pos.x, pos.y);
             takeBack(pos);
@@ -257,7 +236,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
     if (hasRule(Rule::BUILD_COSTS))
         resources -= Turret::getBuildCost(building->getType());
     if (type == Turret::SINGLE_TARGET || type == Turret::AREA_OF_EFFECT || type == Turret::MINE)
-        playSound("sounds/gui_click.ogg");
+        playSound(CLICK_SOUND);
     return true;
 }
 
@@ -292,15 +271,21 @@ bool Level::removeBuilding(const FieldPos& pos, bool charge)
         Log::warning(LOG_HERE, "Brak wystarczajacych zasobow");
         return false;
     }
-    countRemoved(type);
     if (charge)
         resources -= cost;
-    building->releaseFields();
-    delete building;
-    field->building = nullptr;
+    deleteBuilding(*field);
     refreshBuildings();
     computePaths();
     return true;
+}
+
+void Level::deleteBuilding(Field& field)
+{
+    Turret* building = field.building;
+    countRemoved(building->getType());
+    building->releaseFields();
+    delete building;
+    field.building = nullptr;
 }
 
 void Level::countBuilt(int type)

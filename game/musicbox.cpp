@@ -1,29 +1,19 @@
 #include "game/musicbox.h"
 
 #include "engine/debug/log.h"
-#include "engine/sound/soundplayer.h"
 #include "game/random.h"
 
 #include <utility>
 
 namespace Game {
 
-namespace {
-
-void playThroughSoundPlayer(const std::string& file, int volume)
-{
-    SoundPlayer::getInstance()->play(file, volume, -1, 0);
-}
-
-} // namespace
-
 MusicBox::MusicBox()
-    : sink(playThroughSoundPlayer)
+    : MusicBox(Sink {})
 {
 }
 
 MusicBox::MusicBox(Sink sink)
-    : sink(sink ? std::move(sink) : Sink(playThroughSoundPlayer))
+    : sink(soundSinkOrDefault(std::move(sink)))
 {
 }
 

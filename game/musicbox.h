@@ -10,8 +10,9 @@
 // and the log.
 #pragma once
 
+#include "game/soundsink.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace Game {
@@ -20,7 +21,7 @@ class MusicBox {
 public:
     // Where the box sends a note: the sample file and its volume. The
     // default plays it through the sound player.
-    using Sink = std::function<void(const std::string& file, int volume)>;
+    using Sink = SoundSink;
 
     static constexpr float TICK = 0.15f;
     static constexpr int VOLUME = 32;

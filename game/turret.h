@@ -4,8 +4,9 @@
 // Keeps the building's place, health, upgrade level and count-down timer,
 // its sprite and upgrade-marker sprite, its counted target unit and the set
 // of fields on which it holds claims. Level::buildTurret constructs, loads,
-// places and claims; Level::removeTurret calls releaseFields and deletes;
-// Level::clear deletes without releaseFields. The level owns every building.
+// places and claims; Level::deleteBuilding (a removal, a failed build taken
+// back, a shrinking resize) calls releaseFields and deletes; Level::clear
+// deletes without releaseFields. The level owns every building.
 //
 // Also here: the building catalogue (type codes and the cost and upkeep
 // tables, indexed by type). Drawing is in turret_draw.cpp, the only source of

@@ -71,7 +71,7 @@ void UEnemy::update(float dt)
     }
     const float step = dt * speed;
     if (step > (position - waypoint).length4()) {
-        chooseWaypoint(current, drawOffset());
+        chooseWaypoint(current, randomOffset());
         return;
     }
     walk(step);
@@ -82,7 +82,7 @@ void UEnemy::aimAt(const FieldPos& field, const Vec4& offset)
     waypoint = level->fieldCentre(field) + offset;
 }
 
-Vec4 UEnemy::drawOffset() const
+Vec4 UEnemy::randomOffset() const
 {
     const float w = static_cast<float>(level->getFieldWidth());
     const float h = static_cast<float>(level->getFieldHeight());

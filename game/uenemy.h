@@ -34,7 +34,7 @@ protected:
 private:
     // Two fractions of the game's generator, x then y, spread over 0.45 of
     // a field round its centre.
-    Vec4 drawOffset() const;
+    Vec4 randomOffset() const;
     // On the base's field: the enemy is spent, and with loss of health the
     // building there loses one point.
     void reachBase();

@@ -26,7 +26,11 @@ bool UPlayerAcolyte::init(Level* where, const FieldPos& field, const void*)
     // is and goes home in its first step.
     soul = level->claimCollectible();
     waypoint = soul ? soul->position : position;
-    return loadSprite("sprite/unit_player_acolyte.xml");
+    if (loadSprite("sprite/unit_player_acolyte.xml"))
+        return true;
+    // It never sets out: the soul waits for the next acolyte.
+    releaseSoul();
+    return false;
 }
 
 void UPlayerAcolyte::update(float dt)
@@ -75,9 +79,18 @@ void UPlayerAcolyte::walkWithoutSoul(float step)
     // A count out of step with the list yields no soul: then home as well.
     waypoint = soul ? soul->position : level->fieldCentre(home);
     walkTowardsWaypoint(step);
-    // Also right after a claim: on the base's field the acolyte is home.
-    if (level->fieldAt(position) == home)
+    // Also right after a claim: on the base's field the acolyte is home,
+    // and the soul it has just claimed waits for the next acolyte.
+    if (level->fieldAt(position) == home) {
         health = 0.0f;
+        releaseSoul();
+    }
+}
+
+void UPlayerAcolyte::releaseSoul()
+{
+    level->releaseCollectible(soul);
+    soul = nullptr;
 }
 
 } // namespace Game

@@ -8,7 +8,10 @@
 // deletes it like every unit (unit.h). The soul it holds belongs to the
 // level, which deletes souls only once they have risen after a delivery, so
 // the pointer stays valid until the acolyte delivers it and lets go. An
-// acolyte that finds no soul to claim holds none and walks home.
+// acolyte that finds no soul to claim holds none and walks home; one that
+// ends while it holds a claim (its sprite fails to load, or it is home in
+// the step it claimed) gives the claim back, so the next acolyte fetches
+// that soul.
 #pragma once
 
 #include "game/unit.h"
@@ -36,6 +39,8 @@ private:
     // Claims the next soul while the base stands and souls wait, else heads
     // home; walks; and disappears once on the base's field.
     void walkWithoutSoul(float step);
+    // Gives the claimed soul, if any, back to the level and holds none.
+    void releaseSoul();
 };
 
 } // namespace Game

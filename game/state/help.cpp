@@ -68,12 +68,12 @@ bool isPage(int page) { return page >= 0 && page <= Help::LAST_PAGE; }
 } // namespace
 
 Help::Help()
-    : sink(Game::UI::soundSinkOrDefault(nullptr))
+    : sink(Game::soundSinkOrDefault(nullptr))
 {
 }
 
 Help::Help(Sink clickSink)
-    : sink(Game::UI::soundSinkOrDefault(std::move(clickSink)))
+    : sink(Game::soundSinkOrDefault(std::move(clickSink)))
 {
 }
 

@@ -25,8 +25,8 @@
 #include "engine/core/appeventlistener.h"
 #include "engine/core/applicationstate.h"
 #include "engine/graphics/ui/text.h"
+#include "game/soundsink.h"
 #include "game/ui/panel.h"
-#include "game/ui/soundsink.h"
 #include "game/ui/window.h"
 
 #include <cstdint>
@@ -39,8 +39,8 @@ namespace Game::State {
 
 class Help : public Engine::Base::ApplicationState, public Engine::Core::AppEventListener {
 public:
-    // Where the click sound goes (game/ui/soundsink.h).
-    using Sink = Game::UI::SoundSink;
+    // Where the click sound goes (game/soundsink.h).
+    using Sink = Game::SoundSink;
 
     // One button of a page: its caption by text number (below 34 the shared
     // table, from 34 on the help's own captions), its id in the action word

@@ -138,7 +138,7 @@ Menu::Menu()
 Menu::Menu(Seams given)
     : seams(std::move(given))
 {
-    seams.sounds = Game::UI::soundSinkOrDefault(std::move(seams.sounds));
+    seams.sounds = Game::soundSinkOrDefault(std::move(seams.sounds));
     if (!seams.makeGame)
         seams.makeGame = makeDefaultGame;
     if (!seams.makeTutorial)

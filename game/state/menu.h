@@ -36,8 +36,8 @@
 #include "engine/core/applicationstate.h"
 #include "engine/graphics/image.h"
 #include "game/rules.h"
+#include "game/soundsink.h"
 #include "game/state/rulecolumn.h"
-#include "game/ui/soundsink.h"
 #include "game/ui/window.h"
 
 #include <cstdint>
@@ -110,7 +110,7 @@ public:
         int height = 0;
     };
 
-    using Sink = Game::UI::SoundSink;
+    using Sink = Game::SoundSink;
     // The replaceable parts; an empty one means its default.
     struct Seams {
         Sink sounds; // the click sound, passed on to the help pages

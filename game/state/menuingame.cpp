@@ -47,7 +47,7 @@ MenuIngame::MenuIngame()
 }
 
 MenuIngame::MenuIngame(Sink clickSink)
-    : sink(Game::UI::soundSinkOrDefault(std::move(clickSink)))
+    : sink(Game::soundSinkOrDefault(std::move(clickSink)))
     , cover(4)
 {
     const Render* render = Render::getInstance();

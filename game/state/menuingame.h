@@ -26,8 +26,8 @@
 #include "engine/core/appeventlistener.h"
 #include "engine/core/applicationstate.h"
 #include "engine/math/vec4.h"
+#include "game/soundsink.h"
 #include "game/state/rulecolumn.h"
-#include "game/ui/soundsink.h"
 #include "game/ui/window.h"
 
 #include <cstdint>
@@ -38,7 +38,7 @@ namespace Game::State {
 
 class MenuIngame : public Engine::Base::ApplicationState, public Engine::Core::AppEventListener {
 public:
-    using Sink = Game::UI::SoundSink;
+    using Sink = Game::SoundSink;
 
     enum WindowKind { MAIN_WINDOW, RULES_WINDOW };
     // Ids of the buttons in the action word; Esc sets ID_BACK.

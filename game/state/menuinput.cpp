@@ -21,7 +21,7 @@ void MenuInput::step(const Screen& screen, float dt)
             screen.flags |= screen.backId;
         else if (event.type == AppEvent::MOUSE_DOWN && event.c == SDL_BUTTON_LEFT
             && screen.window.onClick(Point { event.a, event.b }))
-            screen.sounds(Game::UI::CLICK_SOUND, Game::UI::SOUND_VOLUME);
+            screen.sounds(Game::CLICK_SOUND, Game::SOUND_VOLUME);
     }
     screen.window.onHover(pointer);
     screen.window.update(dt);

@@ -12,7 +12,7 @@
 // the application the screen was initialised with; main thread only.
 #pragma once
 
-#include "game/ui/soundsink.h"
+#include "game/soundsink.h"
 
 #include <cstdint>
 
@@ -37,7 +37,7 @@ public:
         Game::UI::Window& window;
         uint32_t& flags;
         uint32_t backId;
-        const Game::UI::SoundSink& sounds;
+        const Game::SoundSink& sounds;
     };
 
     static void step(const Screen& screen, float dt);

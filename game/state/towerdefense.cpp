@@ -60,7 +60,7 @@ TowerDefense::TowerDefense(float startResources_, float baseHp_, int width_, int
     , width(width_)
     , height(height_)
     , readInput(seams.input ? std::move(seams.input) : InputSource(readSdlInput))
-    , sounds(Game::UI::soundSinkOrDefault(std::move(seams.sounds)))
+    , sounds(Game::soundSinkOrDefault(std::move(seams.sounds)))
 {
     if (seams.levelSounds)
         level.setSoundSink(std::move(seams.levelSounds));
@@ -193,7 +193,7 @@ void TowerDefense::handleKey(int key)
 void TowerDefense::leftClick(int x, int y)
 {
     if (sideBar && sideBar->onClick(Point { x, y })) {
-        play(Game::UI::CLICK_SOUND);
+        play(Game::CLICK_SOUND);
         return;
     }
     if (!level.getField(hoveredField)) {
@@ -209,7 +209,7 @@ void TowerDefense::leftClick(int x, int y)
         return;
     }
     Log::warning(LOG_HERE, "Nie udalo sie wstawic wiezy");
-    play(Game::UI::ERROR_SOUND);
+    play(Game::ERROR_SOUND);
 }
 
 void TowerDefense::buildWhileHeld()
@@ -346,7 +346,7 @@ bool TowerDefense::upgradeSelected(Turret& building, const Selected& selected, f
     const bool costsOn = hasRule(Rule::BUILD_COSTS);
     switch (upgradeVerdict(selected, costsOn, level.resources, cost)) {
     case TOO_EXPENSIVE:
-        play(Game::UI::ERROR_SOUND);
+        play(Game::ERROR_SOUND);
         Log::warning(LOG_HERE, "Za malo zasobow (%.2f -> %.2f)", level.resources, cost);
         return false;
     case NOT_POSSIBLE:
@@ -370,7 +370,7 @@ void TowerDefense::removeSelected(const Selected& selected, float cost)
     const bool costsOn = hasRule(Rule::BUILD_COSTS);
     switch (removeVerdict(selected, costsOn, level.resources, cost)) {
     case TOO_EXPENSIVE:
-        play(Game::UI::ERROR_SOUND);
+        play(Game::ERROR_SOUND);
         Log::warning(LOG_HERE, "Za malo zasobow (%.2f -> %.2f)", level.resources, cost);
         return;
     case NOT_POSSIBLE:
@@ -379,7 +379,7 @@ void TowerDefense::removeSelected(const Selected& selected, float cost)
         break;
     }
     if (!level.removeTurret(selectedPos, !costsOn)) {
-        play(Game::UI::ERROR_SOUND);
+        play(Game::ERROR_SOUND);
         Log::warning(LOG_HERE, "Nie udalo sie usunac wiezy");
         return;
     }
@@ -398,7 +398,7 @@ TowerDefense::Selected TowerDefense::describe(Turret& building)
     return selected;
 }
 
-void TowerDefense::play(const char* sound) { sounds(sound, Game::UI::SOUND_VOLUME); }
+void TowerDefense::play(const char* sound) { sounds(sound, Game::SOUND_VOLUME); }
 
 bool TowerDefense::isOverlay() { return false; }
 

@@ -23,16 +23,13 @@
 //
 // The seams: the mouse, keyboard and modifier state come through an input
 // function (default: SDL's own state queries); the state's click and error
-// sounds through a Game::UI::SoundSink, the level's through its own sink,
-// the music box's notes through its sink (each defaulting to the sound
-// player). The pure functions below (camera maths, animation steps, wheel,
-// key and flag tables, end of game, selection rules, heads-up text) need
-// nothing. init, update and render need the renderer started: the labels,
-// tooltips and heads-up text are Engine::Graphics::UI::Text boxes with
-// their own frame buffers. Sources: towerdefense.cpp (life cycle, the step,
-// input and modes), towerdefense_camera.cpp (pan, clamp and animation),
-// towerdefense_rules.cpp (the other pure rules and their tables),
-// towerdefense_interface.cpp (side bar, heads-up text, drawing). Main
+// sounds, the level's samples and the music box's notes each through a
+// Game::SoundSink of their own (each defaulting to the sound player). The pure functions below (camera maths,
+// animation steps, wheel, key and flag tables, end of game, selection rules, heads-up text) need nothing.
+// init, update and render need the renderer started: the labels, tooltips and heads-up text are
+// Engine::Graphics::UI::Text boxes with their own frame buffers. Sources: towerdefense.cpp (life cycle, the
+// step, input and modes), towerdefense_camera.cpp (pan, clamp and animation), towerdefense_rules.cpp (the
+// other pure rules and their tables), towerdefense_interface.cpp (side bar, heads-up text, drawing). Main
 // thread only.
 #pragma once
 
@@ -45,7 +42,7 @@
 #include "game/field.h"
 #include "game/level.h"
 #include "game/musicbox.h"
-#include "game/ui/soundsink.h"
+#include "game/soundsink.h"
 #include "game/ui/window.h"
 
 #include <cstdint>
@@ -98,9 +95,9 @@ public:
     // The replaceable parts; an empty one means its default.
     struct Seams {
         InputSource input; // SDL_GetMouseState, SDL_GetKeyboardState, SDL_GetModState
-        Game::UI::SoundSink sounds; // the click and error sounds of the state
-        Game::Level::SoundSink levelSounds; // the level's own samples
-        Game::MusicBox::Sink music; // the music box's notes
+        Game::SoundSink sounds; // the click and error sounds of the state
+        Game::SoundSink levelSounds; // the level's own samples
+        Game::SoundSink music; // the music box's notes
     };
 
     // The camera's motion: the yaw in steps of 45 degrees and the zoom, each
@@ -307,7 +304,7 @@ private:
     Input input; // read at the start of each step
     bool pointerOnPicture = true; // the mouse lies on the picture, not in a bar round it
     InputSource readInput;
-    Game::UI::SoundSink sounds;
+    Game::SoundSink sounds;
     int dragX = 0; // the right-button drag of this step's events
     int dragY = 0;
     // Paused below another state: Esc pushes no second menu from the rest

@@ -70,7 +70,7 @@ protected:
     {
         WorldTest::SetUp();
         Game::UEnemyInfantry::seedShuffle(1);
-        level.setSoundSink([](const std::string&) {});
+        level.setSoundSink([](const std::string&, int) {});
     }
     // Steps with the board topped up every REFILL_EVERY steps.
     void warmUp(int steps)

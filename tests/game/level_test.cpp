@@ -5,6 +5,7 @@
 #include "game/collectible.h"
 #include "game/particleemitter.h"
 #include "game/psingletarget.h"
+#include "game/rules.h"
 #include "game/turret.h"
 #include "game/unit.h"
 #include "game/uplayeracolyte.h"
@@ -294,6 +295,49 @@ TEST_F(Board, ResizingKeepsTheFieldsThatStayAndTheirCounts)
     EXPECT_EQ(1u, level.playerFieldCount);
     EXPECT_EQ(0u, level.enemyFieldCount);
     EXPECT_EQ(nullptr, level.getField(FieldPos(2, 0)));
+}
+
+TEST_F(Board, AShrinkTakesTheBuildingsOnTheCutFieldsAwayFreeAndLeavesNoClaimOnThem)
+{
+    ASSERT_TRUE(makeBoard(4, 4));
+    Game::setRules(Game::Rule::BUILD_COSTS);
+    level.resources = 50.0f;
+    Turret* tower = build(1, 1, Turret::SINGLE_TARGET);
+    ASSERT_NE(nullptr, tower);
+    ASSERT_NE(nullptr, build(3, 3, Turret::TULBEN_FIELD));
+    ASSERT_NE(nullptr, build(3, 0, Turret::SPAWNER));
+    const float resources = level.resources;
+    sounds.clear();
+    const auto ownedBy = [this](int owner) {
+        uint32_t count = 0;
+        for (auto& row : level.fields) {
+            for (auto& field : row)
+                count += field->owner == owner ? 1 : 0;
+        }
+        return count;
+    };
+
+    LogCapture log;
+    // The tulben field and the burrow go, the tower loses the cut fields of
+    // its zone.
+    ASSERT_TRUE(level.resize(2, 2));
+    EXPECT_TRUE(log.problems().empty());
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(resources, level.resources);
+    EXPECT_EQ(2u, level.playerBuildingCount);
+    EXPECT_EQ(0u, level.tulbenFieldCount);
+    EXPECT_EQ(0u, level.spawnerCount);
+    EXPECT_EQ(ownedBy(PLAYER), level.playerFieldCount);
+    EXPECT_EQ(ownedBy(ENEMY), level.enemyFieldCount);
+    EXPECT_FALSE(tower->claimedFields.empty());
+    for (Game::Field* field : tower->claimedFields) {
+        bool onBoard = false;
+        for (auto& row : level.fields) {
+            for (auto& kept : row)
+                onBoard = onBoard || kept.get() == field;
+        }
+        EXPECT_TRUE(onBoard);
+    }
 }
 
 TEST_F(Board, ClearingInFlightDeletesProjectilesBeforeTheirTargets)

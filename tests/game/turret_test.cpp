@@ -5,6 +5,7 @@
 
 #include "engine/graphics/spriteinstance.h"
 #include "engine/graphics/spritemanager.h"
+#include "game/factory.h"
 #include "game/psingletarget.h"
 #include "game/spawnerwave.h"
 #include "game/tareaofeffect.h"
@@ -62,7 +63,7 @@ TEST(BuildingKinds, ConstantsByClass)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
-        const std::unique_ptr<Turret> building = WorldTest::makeBuilding(row.type);
+        const std::unique_ptr<Turret> building = Game::makeTurret(row.type);
         EXPECT_EQ(row.type, building->getType());
         EXPECT_EQ(row.maxUpgradeLevel, building->maxUpgradeLevel);
         EXPECT_EQ(row.walkable, building->isWalkable());
@@ -109,7 +110,7 @@ TEST_F(Buildings, RangesIntervalsAndUpkeepByLevel)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.type << " at " << row.level);
-        const std::unique_ptr<Turret> building = WorldTest::makeBuilding(row.type);
+        const std::unique_ptr<Turret> building = Game::makeTurret(row.type);
         building->level = &level;
         building->upgradeLevel = row.level;
         EXPECT_FLOAT_EQ(row.range, building->getRange());
@@ -235,7 +236,7 @@ TEST_F(Buildings, SpriteFailuresAndTheirLines)
         std::vector<SpriteInstance> held;
         for (const std::string& file : row.held)
             held.emplace_back(file);
-        const std::unique_ptr<Turret> building = WorldTest::makeBuilding(row.type);
+        const std::unique_ptr<Turret> building = Game::makeTurret(row.type);
         LogCapture log;
         SpriteManager::failAllocations(1);
         const bool ready = building->load() && building->place(&level, FieldPos(0, 0));

@@ -1,8 +1,10 @@
 // The acolyte: delivering its soul (the value it has then, resources never
 // below 0), the pause with its green burst, claiming the next soul or walking
-// home, disappearing on the base's field, and an acolyte without a soul.
+// home, disappearing on the base's field (giving back a claim it still
+// holds then, as one whose sprite fails does), and an acolyte without a soul.
 #include "game/uplayeracolyte.h"
 
+#include "engine/graphics/spritemanager.h"
 #include "game/collectible.h"
 #include "game/particleemitter.h"
 #include "game/turret.h"
@@ -190,7 +192,7 @@ TEST_F(Acolyte, OnceTheBaseHasFallenItWalksHomePastWaitingSouls)
     EXPECT_EQ(1, level.unclaimedSouls);
 }
 
-TEST_F(Acolyte, DeliveringOnTheBaseFieldAndClaimingTheNextThereItIsGoneAtOnce)
+TEST_F(Acolyte, DeliveringOnTheBaseFieldItIsGoneAtOnceAndTheNextAcolyteFetchesTheNextSoul)
 {
     ASSERT_TRUE(makeBoard(5, 5));
     ASSERT_NE(nullptr, lay(50, 45));
@@ -206,15 +208,45 @@ TEST_F(Acolyte, DeliveringOnTheBaseFieldAndClaimingTheNextThereItIsGoneAtOnce)
         acolyte->update(STEP);
     ASSERT_EQ(1.0f, acolyte->health);
 
+    // It claims the next soul and is home in the same step: the claim goes
+    // back, so the soul waits for the next acolyte.
     acolyte->update(STEP);
     EXPECT_EQ(0.0f, acolyte->health);
-    EXPECT_EQ(next, acolyte->soul);
-    EXPECT_TRUE(next->claimed);
-    EXPECT_EQ(0, level.unclaimedSouls);
+    EXPECT_EQ(nullptr, acolyte->soul);
+    EXPECT_FALSE(next->claimed);
+    EXPECT_EQ(1, level.unclaimedSouls);
     // Gone, it stays where it was.
     const Vec4 at = acolyte->position;
     acolyte->update(STEP);
     EXPECT_EQ(at, acolyte->position);
+
+    UPlayerAcolyte* second = sendOut();
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(next, second->soul);
+    EXPECT_EQ(0, level.unclaimedSouls);
+    stepUntilDelivered(*second);
+    EXPECT_TRUE(next->rising);
+    EXPECT_EQ(2.0f, level.resources);
+}
+
+TEST_F(Acolyte, OneWhoseSpriteFailsToLoadLeavesItsSoulToTheNextAcolyte)
+{
+    ASSERT_TRUE(makeBoard(5, 5));
+    Collectible* soul = lay(150, 150);
+    ASSERT_NE(nullptr, soul);
+    Engine::Graphics::SpriteManager::failAllocations(1);
+    const bool spawned = level.spawnUnit(Unit::ACOLYTE, HOME, nullptr, 1.0f, 1.0f);
+    Engine::Graphics::SpriteManager::failAllocations(0);
+    EXPECT_FALSE(spawned);
+    EXPECT_TRUE(level.units.empty());
+    EXPECT_FALSE(soul->claimed);
+    EXPECT_EQ(1, level.unclaimedSouls);
+
+    UPlayerAcolyte* next = sendOut();
+    ASSERT_NE(nullptr, next);
+    EXPECT_EQ(soul, next->soul);
+    stepUntilDelivered(*next);
+    EXPECT_TRUE(soul->rising);
 }
 
 TEST_F(Acolyte, WithoutASoulToClaimItWalksHome)

@@ -1,13 +1,9 @@
 #include "support/worldfixture.h"
 
+#include "game/factory.h"
 #include "game/random.h"
 #include "game/rules.h"
-#include "game/tareaofeffect.h"
-#include "game/tmine.h"
-#include "game/tplayerbase.h"
-#include "game/tsingletarget.h"
-#include "game/tspawner.h"
-#include "game/ttulbenfield.h"
+#include "game/turret.h"
 #include "game/unit.h"
 
 using Game::Turret;
@@ -17,7 +13,7 @@ void WorldTest::SetUp()
     HeadlessTest::SetUp();
     Game::setRules(0);
     Game::Random::seed(1);
-    level.setSoundSink([this](const std::string& file) { sounds.push_back(file); });
+    level.setSoundSink([this](const std::string& file, int) { sounds.push_back(file); });
 }
 
 void WorldTest::TearDown()
@@ -42,30 +38,13 @@ bool WorldTest::makeBoard(int width, int height, bool withBase)
     return !withBase || level.buildTurret(Game::FieldPos(0, 0), Turret::PLAYER_BASE);
 }
 
-std::unique_ptr<Turret> WorldTest::makeBuilding(int type)
-{
-    switch (type) {
-    case Turret::PLAYER_BASE:
-        return std::make_unique<Game::TPlayerBase>();
-    case Turret::TULBEN_FIELD:
-        return std::make_unique<Game::TTulbenField>();
-    case Turret::SINGLE_TARGET:
-        return std::make_unique<Game::TSingleTarget>();
-    case Turret::AREA_OF_EFFECT:
-        return std::make_unique<Game::TAreaOfEffect>();
-    case Turret::MINE:
-        return std::make_unique<Game::TMine>();
-    default:
-        return std::make_unique<Game::TSpawner>();
-    }
-}
-
 void WorldTest::stand(int x, int y, int type)
 {
     Game::Field* field = level.getField(Game::FieldPos(x, y));
     ASSERT_NE(nullptr, field);
     ASSERT_EQ(nullptr, field->building);
-    std::unique_ptr<Turret> building = makeBuilding(type);
+    std::unique_ptr<Turret> building = Game::makeTurret(type);
+    ASSERT_NE(nullptr, building);
     building->position = Game::FieldPos(x, y);
     field->building = building.release();
 }

@@ -9,7 +9,6 @@
 #include "game/level.h"
 #include "support/headlessfixture.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,6 @@ class Unit;
 } // namespace Game
 
 class WorldTest : public HeadlessTest {
-public:
-    // A new, unplaced building of that type (a burrow for any other code).
-    static std::unique_ptr<Game::Turret> makeBuilding(int type);
-
 protected:
     void SetUp() override;
     void TearDown() override;

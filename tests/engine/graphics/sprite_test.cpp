@@ -59,11 +59,29 @@ TEST(SpriteDirection, FromAngle)
 
 TEST(SpriteDirection, AnglesBeyondAnyDirectionStayDefined)
 {
-    // Nothing here may convert an out-of-range double to int.
-    Sprite::directionFromAngle(0, 1e30f);
-    Sprite::directionFromAngle(0, -1e30f);
-    Sprite::directionFromAngle(0, std::numeric_limits<float>::quiet_NaN());
-    Sprite::directionFromAngle(0, std::numeric_limits<float>::infinity());
+    // Nothing here may convert an out-of-range double to int, and what comes
+    // back is one of the eight directions.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        int base;
+        float degrees;
+    };
+    const Case cases[] = {
+        { 0, 1e30f },
+        { 0, -1e30f },
+        { 0, nan },
+        { 0, infinity },
+        { 0, -infinity },
+        { 2, 1e30f },
+        { 2, nan },
+        { 7, -infinity },
+    };
+    for (const Case& c : cases) {
+        const int d = Sprite::directionFromAngle(c.base, c.degrees);
+        EXPECT_GE(d, 0) << c.base << " " << c.degrees;
+        EXPECT_LE(d, 7) << c.base << " " << c.degrees;
+    }
 }
 
 class AnimationTest : public ::testing::Test {

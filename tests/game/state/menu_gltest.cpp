@@ -231,7 +231,7 @@ TEST_F(MenuGLTest, OnlyAClickOnAWidgetSoundsAndEveryStepEndsWithAnEmptyWord)
     // beside the widgets and a right click take nothing.
     menuStep({ at(64), at(320), press(5, 5), press(width / 2, 64 + 16, SDL_BUTTON_RIGHT) });
     EXPECT_EQ(2u, sounds.size());
-    EXPECT_EQ(Game::UI::CLICK_SOUND, sounds[0]);
+    EXPECT_EQ(Game::CLICK_SOUND, sounds[0]);
     EXPECT_EQ((std::vector<bool> { true, false, false, false, false, false, false, false }), ruleBoxes());
     EXPECT_EQ(Menu::OWN_RULES_WINDOW, menu->getCurrent());
     EXPECT_EQ(1u, application.getStateCount());

@@ -56,7 +56,7 @@ protected:
         TowerDefense::Seams seams;
         seams.input = [this] { return input; };
         seams.sounds = [this](const std::string& file, int) { sounds.push_back(file); };
-        seams.levelSounds = [this](const std::string& file) { levelSounds.push_back(file); };
+        seams.levelSounds = [this](const std::string& file, int) { levelSounds.push_back(file); };
         seams.music = [this](const std::string& file, int) { notes.push_back(file); };
         return seams;
     }

@@ -1,10 +1,10 @@
-#include "game/ui/soundsink.h"
+#include "game/soundsink.h"
 
 #include "engine/sound/soundplayer.h"
 
 #include <utility>
 
-namespace Game::UI {
+namespace Game {
 
 namespace {
 
@@ -20,4 +20,4 @@ SoundSink soundSinkOrDefault(SoundSink sink)
     return sink ? std::move(sink) : SoundSink(playThroughSoundPlayer);
 }
 
-} // namespace Game::UI
+} // namespace Game
