@@ -341,6 +341,17 @@ bool Level::isUnitOnField(const FieldPos& pos) const
     return false;
 }
 
+bool Level::isLivingUnitOnField(const FieldPos& pos) const
+{
+    const Vec4 centre = fieldCentre(pos);
+    const float diagonal = getFieldDiagonal();
+    for (const std::unique_ptr<Unit>& unit : units) {
+        if (unit->health > 0.0f && standsOn(*this, *unit, pos, centre, diagonal))
+            return true;
+    }
+    return false;
+}
+
 int Level::countUnitsOnField(const FieldPos& pos) const
 {
     int enemies = 0;

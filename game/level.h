@@ -103,7 +103,12 @@ public:
     float getFieldIncome() const;
 
     // --- Units on fields and in range (level.cpp) ---
+    // Whether a unit stands on the field, alive or dead (a dead one that a
+    // tower or a shot still holds lies there until it is let go).
     bool isUnitOnField(const FieldPos& pos) const;
+    // Whether a living unit stands on the field: only those keep a building
+    // off it.
+    bool isLivingUnitOnField(const FieldPos& pos) const;
     int countUnitsOnField(const FieldPos& pos) const;
     int countUnitsOnField(const FieldPos& pos, int& enemies, int& players) const;
     void unitsOnField(const FieldPos& pos, std::vector<Unit*>& out) const;

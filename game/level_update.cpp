@@ -215,7 +215,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
         Log::warning(LOG_HERE, "Brak wystarczajacych zasobow (%.2f -> %.2f)", resources, cost);
         return false;
     }
-    if (isUnitOnField(pos)) {
+    if (isLivingUnitOnField(pos)) {
         Log::warning(LOG_HERE, "Jednostki stoja na polu %d,%d", pos.x, pos.y);
         return false;
     }
