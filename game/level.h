@@ -140,12 +140,6 @@ public:
     // than 16, heap sort past the depth limit, insertion sort to finish), so
     // that nodes of equal cost come out in the order that decides the routes.
     static void sortOpenList(PathNode** nodes, size_t count);
-    // A node of the open list with a copy of its cost, taken before each
-    // round's sort.
-    struct OpenEntry {
-        float cost;
-        PathNode* node;
-    };
     FieldPos nextFieldOnPath(const FieldPos& pos) const;
     Vec4 nextWaypoint(const Vec4& point) const;
     void getPath(const Vec4& point, std::vector<FieldPos>& out) const;
@@ -208,11 +202,16 @@ private:
     float stepCost(const PathNode& node) const;
     // Whether every burrow's chain reaches (0,0).
     bool burrowsReachBase() const;
+    // The cost of a step onto each field, y * width + x, for the search to
+    // come; -1 where no one walks (the board does not change while it runs).
+    void fillStepCosts();
 
     SoundSink soundSink;
     // Reused by computePaths, so a path computation allocates nothing once
     // the board has its size.
-    std::vector<OpenEntry> openList;
+    std::vector<PathNode*> openList;
+    // What fillStepCosts found, for the search that runs.
+    std::vector<float> stepCosts;
 };
 
 } // namespace Game
