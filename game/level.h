@@ -22,6 +22,11 @@
 // can change it; the grid itself never changes size during update, so Field
 // pointers stay valid for the whole game.
 //
+// The unit queries (who stands on a field, who is in range) answer in list
+// order. While update files the units by field (UnitGrid, while no unit
+// moves) they look only at the units of the fields concerned; at any other
+// time they walk the whole list.
+//
 // Sources: level.cpp (board, ownership, queries, souls, units, hand-overs),
 // level_update.cpp (the simulation step, building, removal, upkeep),
 // level_paths.cpp (cheapest paths) and level_draw.cpp (drawing, the only one
@@ -34,6 +39,7 @@
 #include "engine/math/vec4.h"
 #include "game/field.h"
 #include "game/pathnode.h"
+#include "game/unitgrid.h"
 
 #include <cstdint>
 #include <functional>
@@ -202,6 +208,19 @@ private:
     float stepCost(const PathNode& node) const;
     // Whether every burrow's chain reaches (0,0).
     bool burrowsReachBase() const;
+    // Files every unit of the list in unitGrid by the field it stands in,
+    // for a stretch of the step in which no unit moves (level_update.cpp).
+    void fileUnits();
+    // The field a unit is filed in: fieldAt of its position (level.cpp).
+    FieldPos gridCell(const Unit& unit) const;
+    // Calls visit(Unit&) for every unit that stands on the field, in list
+    // order: from the units filed in that field while unitGrid covers the
+    // list, else from the whole list (level.cpp).
+    template <class Visit> void visitUnitsOn(const FieldPos& pos, Visit visit) const;
+    // Calls visit(Unit&) in list order for every unit that may lie within
+    // range of the point: those filed in the fields round it while unitGrid
+    // covers the list, else all of them; the caller tests the distance.
+    template <class Visit> void visitUnitsNear(const Vec4& point, float range, Visit visit) const;
     // The cost of a step onto each field, y * width + x, for the search to
     // come; -1 where no one walks (the board does not change while it runs).
     void fillStepCosts();
@@ -212,6 +231,8 @@ private:
     std::vector<PathNode*> openList;
     // What fillStepCosts found, for the search that runs.
     std::vector<float> stepCosts;
+    // The units by field during the stretches of update that file them.
+    UnitGrid unitGrid;
 };
 
 } // namespace Game

@@ -99,13 +99,27 @@ Turret* Level::playerBase() const
 
 void Level::update(float dt)
 {
+    // The units stand still while the buildings and later the projectiles
+    // ask who stands where: the questions go to the units filed by field.
+    fileUnits();
     updateFields(dt);
     payUpkeep(dt);
     placeSpawner(dt);
+    unitGrid.release();
     updateUnits(dt);
+    fileUnits();
     updateProjectiles(dt);
+    unitGrid.release();
     updateSouls(dt);
     updateParticleEmitters(dt);
+}
+
+void Level::fileUnits()
+{
+    unitGrid.start(getWidth(), getHeight());
+    for (const std::unique_ptr<Unit>& unit : units)
+        unitGrid.add(unit.get(), gridCell(*unit));
+    unitGrid.seal();
 }
 
 void Level::updateFields(float dt)
