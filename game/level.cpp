@@ -366,7 +366,8 @@ template <class Visit> void Level::visitUnitsOn(const FieldPos& pos, Visit visit
         standing(*unit);
 }
 
-template <class Visit> void Level::visitUnitsNear(const Vec4& point, float range, Visit visit) const
+template <class Keep, class Visit>
+void Level::visitUnitsNear(const Vec4& point, float range, Keep keep, Visit visit) const
 {
     // A unit within range lies within range along x and along y too; one
     // field more on each side covers what rounding may add.
@@ -375,11 +376,13 @@ template <class Visit> void Level::visitUnitsNear(const Vec4& point, float range
         const FieldPos low = fieldAt(Vec4(point.x - range, point.y - range, 0.0f, 0.0f));
         const FieldPos high = fieldAt(Vec4(point.x + range, point.y + range, 0.0f, 0.0f));
         unitGrid.forEachNear(static_cast<int64_t>(low.x) - 1, static_cast<int64_t>(low.y) - 1,
-            static_cast<int64_t>(high.x) + 1, static_cast<int64_t>(high.y) + 1, visit);
+            static_cast<int64_t>(high.x) + 1, static_cast<int64_t>(high.y) + 1, keep, visit);
         return;
     }
-    for (const std::unique_ptr<Unit>& unit : units)
-        visit(*unit);
+    for (const std::unique_ptr<Unit>& unit : units) {
+        if (keep(*unit))
+            visit(*unit);
+    }
 }
 
 bool Level::isUnitOnField(const FieldPos& pos) const
@@ -425,19 +428,19 @@ void Level::unitsOnField(const FieldPos& pos, std::vector<Unit*>& out) const
 bool Level::unitsInRange(const Vec4& point, float range, std::vector<Unit*>& out) const
 {
     out.clear();
-    visitUnitsNear(point, range, [&](Unit& unit) {
-        if (isLivingEnemy(unit) && (unit.position - point).length4() <= range)
-            out.push_back(&unit);
-    });
+    const auto inRange
+        = [&](Unit& unit) { return isLivingEnemy(unit) && (unit.position - point).length4() <= range; };
+    visitUnitsNear(point, range, inRange, [&out](Unit& unit) { out.push_back(&unit); });
     return !out.empty();
 }
 
 Unit* Level::findTarget(const Vec4& point, float range, UnitOrder order) const
 {
     Unit* best = nullptr;
-    visitUnitsNear(point, range, [&](Unit& unit) {
-        if (!isLivingEnemy(unit) || (unit.position - point).length4() > range)
-            return;
+    // Not "within": a distance that is not a number is not beyond range.
+    const auto notBeyond
+        = [&](Unit& unit) { return isLivingEnemy(unit) && !((unit.position - point).length4() > range); };
+    visitUnitsNear(point, range, notBeyond, [&best, order](Unit& unit) {
         if (!best || order(&unit, best))
             best = &unit;
     });

@@ -217,10 +217,13 @@ private:
     // order: from the units filed in that field while unitGrid covers the
     // list, else from the whole list (level.cpp).
     template <class Visit> void visitUnitsOn(const FieldPos& pos, Visit visit) const;
-    // Calls visit(Unit&) in list order for every unit that may lie within
-    // range of the point: those filed in the fields round it while unitGrid
-    // covers the list, else all of them; the caller tests the distance.
-    template <class Visit> void visitUnitsNear(const Vec4& point, float range, Visit visit) const;
+    // Calls visit(Unit&) in list order for every unit for which keep(Unit&)
+    // holds, keep being a test that no unit farther from the point than
+    // range along x or y passes: among those filed in the fields round it
+    // (and those with a position that is not finite) while unitGrid covers
+    // the list, else among all of them (level.cpp).
+    template <class Keep, class Visit>
+    void visitUnitsNear(const Vec4& point, float range, Keep keep, Visit visit) const;
     // The cost of a step onto each field, y * width + x, for the search to
     // come; -1 where no one walks (the board does not change while it runs).
     void fillStepCosts();

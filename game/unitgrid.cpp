@@ -53,32 +53,4 @@ bool UnitGrid::covers(size_t count) const
     return state == State::SEALED && filed.size() + late.size() == count;
 }
 
-void UnitGrid::gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const
-{
-    nearby.clear();
-    const int64_t left = std::max<int64_t>(x0, 0);
-    const int64_t top = std::max<int64_t>(y0, 0);
-    const int64_t right = std::min<int64_t>(x1, width - 1);
-    const int64_t bottom = std::min<int64_t>(y1, height - 1);
-    const auto inBox = [&](uint32_t bin) {
-        if (bin == outsideBin())
-            return true;
-        const int64_t x = bin % width;
-        const int64_t y = bin / width;
-        return x >= left && x <= right && y >= top && y <= bottom;
-    };
-    for (int64_t y = top; left <= right && y <= bottom; ++y) {
-        const uint32_t first = static_cast<uint32_t>(y * width + left);
-        const uint32_t last = static_cast<uint32_t>(y * width + right);
-        nearby.insert(nearby.end(), entries.begin() + starts[first], entries.begin() + starts[last + 1]);
-    }
-    const uint32_t outside = outsideBin();
-    nearby.insert(nearby.end(), entries.begin() + starts[outside], entries.begin() + starts[outside + 1]);
-    for (const Entry& entry : late) {
-        if (inBox(entry.bin))
-            nearby.push_back(entry);
-    }
-    std::sort(nearby.begin(), nearby.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-}
-
 } // namespace Game

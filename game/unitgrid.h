@@ -19,6 +19,7 @@
 
 #include "game/field.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -56,12 +57,20 @@ public:
                 visit(*entry.unit);
         }
     }
-    // Calls visit(Unit&) for every unit filed in the fields from column x0
-    // to x1 and row y0 to y1 (the part on the board) and for every unit off
-    // the board, in list order.
-    template <class Visit> void forEachNear(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit visit) const
+    // Calls visit(Unit&), in list order, for every unit for which
+    // keep(Unit&) holds among those filed in the fields from column x0 to x1
+    // and row y0 to y1 (the part on the board) and those off the board.
+    template <class Keep, class Visit>
+    void forEachNear(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Keep keep, Visit visit) const
     {
-        gather(x0, y0, x1, y1);
+        nearby.clear();
+        const auto take = [&](const Entry& entry) {
+            if (keep(*entry.unit))
+                nearby.push_back(entry);
+        };
+        walkBox(x0, y0, x1, y1, take);
+        std::sort(
+            nearby.begin(), nearby.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
         for (const Entry& entry : nearby)
             visit(*entry.unit);
     }
@@ -77,8 +86,31 @@ private:
 
     uint32_t outsideBin() const { return static_cast<uint32_t>(width * height); }
     uint32_t binOf(const FieldPos& cell) const;
-    // Fills `nearby` for forEachNear, sorted by list order.
-    void gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
+    // Calls take(const Entry&) for the entries of the box and those off the
+    // board, by bin.
+    template <class Take> void walkBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Take take) const
+    {
+        const int64_t left = std::max<int64_t>(x0, 0);
+        const int64_t top = std::max<int64_t>(y0, 0);
+        const int64_t right = std::min<int64_t>(x1, width - 1);
+        const int64_t bottom = std::min<int64_t>(y1, height - 1);
+        // The bins of one row of the box lie side by side.
+        for (int64_t y = top; left <= right && y <= bottom; ++y) {
+            const uint32_t first = starts[static_cast<size_t>(y * width + left)];
+            const uint32_t last = starts[static_cast<size_t>(y * width + right + 1)];
+            for (uint32_t i = first; i < last; ++i)
+                take(entries[i]);
+        }
+        const uint32_t outside = outsideBin();
+        for (uint32_t i = starts[outside]; i < starts[outside + 1]; ++i)
+            take(entries[i]);
+        for (const Entry& entry : late) {
+            const int64_t x = entry.bin % std::max(width, 1);
+            const int64_t y = entry.bin / std::max(width, 1);
+            if (entry.bin == outside || (x >= left && x <= right && y >= top && y <= bottom))
+                take(entry);
+        }
+    }
 
     enum class State { IDLE, FILING, SEALED };
     State state = State::IDLE;
@@ -92,7 +124,7 @@ private:
     std::vector<uint32_t> fill;
     // Added after seal.
     std::vector<Entry> late;
-    // The walk of forEachNear, kept so that it allocates nothing.
+    // What forEachNear keeps, reused so that it allocates nothing.
     mutable std::vector<Entry> nearby;
 };
 
