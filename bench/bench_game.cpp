@@ -3,11 +3,19 @@
 //                   and one burrow in the far corner);
 //   paths_crowded   the same on a late-game board of about 250 buildings
 //                   with the rule on avoiding towers;
+//   paths_stdsort/empty, paths_stdsort/crowded
+//                   the same two boards, each round timed against a
+//                   literal search that sorts the open list's node pointers
+//                   with std::sort (same routes, checked before timing);
+//                   the counter "ratio" is ours over the literal one;
 //   update_crowded  one Level::update of 0.016 s on that board;
-//   update_late     one Level::update of 0.016 s late in a game (the board
-//                   of tests/support/lategameboard.h: about 150 buildings,
-//                   200 enemies, 300 live particles, shots in flight);
-//   update_late_x3  three of them in a row, as a step with Space held.
+//   update_late/N   one Level::update of 0.016 s late in a game on an N x N
+//                   board (tests/support/lategameboard.h; on 20 x 20 about
+//                   150 buildings, 200 enemies, 300 live particles, shots in
+//                   flight; the others with content in proportion to their
+//                   area);
+//   update_late_x3  three of them in a row on 20 x 20, as a step with Space
+//                   held.
 // The late board is built anew for each repetition and played for 300 steps
 // first; every 16 updates, outside the timing, it is topped up (enemies,
 // particles). The counters give the averages the updates ran on.
@@ -25,8 +33,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using Game::FieldPos;
 using Game::Level;
@@ -74,6 +85,181 @@ std::unique_ptr<Level> crowdedBoard()
     }
     level->resources = 1e9f;
     return level;
+}
+
+// The path search as written plainly: every round sorts the open list's
+// node pointers by descending cost with std::sort (whose introsort the
+// level's sort reproduces) and takes the last. The rest is the level's
+// search step for step: neighbours down, left, up, right; the step cost
+// under the rule on avoiding towers; the burrows' check.
+class LiteralPaths {
+public:
+    bool compute(Level& level)
+    {
+        const int width = level.getWidth();
+        const int height = level.getHeight();
+        if (width == 0 || height == 0)
+            return false;
+        auto& paths = level.paths;
+        if (static_cast<int>(paths.size()) != height || static_cast<int>(paths[0].size()) != width) {
+            paths.assign(height, std::vector<Game::PathNode>(width));
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    paths[y][x].x = x;
+                    paths[y][x].y = y;
+                }
+            }
+        }
+        open.clear();
+        for (auto& row : paths) {
+            for (Game::PathNode& node : row) {
+                node.cost = (node.x == 0 && node.y == 0) ? 0.0f : Game::PathNode::UNREACHED;
+                node.next = nullptr;
+                open.push_back(&node);
+            }
+        }
+        while (!open.empty()) {
+            std::sort(open.begin(), open.end(),
+                [](const Game::PathNode* a, const Game::PathNode* b) { return a->cost > b->cost; });
+            Game::PathNode* q = open.back();
+            open.pop_back();
+            const FieldPos neighbours[4] = { FieldPos(q->x, q->y + 1), FieldPos(q->x - 1, q->y),
+                FieldPos(q->x, q->y - 1), FieldPos(q->x + 1, q->y) };
+            for (const FieldPos& pos : neighbours) {
+                const Game::Field* field = level.getField(pos);
+                if (!field || (field->building && !field->building->isWalkable()))
+                    continue;
+                Game::PathNode& r = paths[pos.y][pos.x];
+                const float cost = q->cost + stepCost(level, r);
+                if (r.cost > cost) {
+                    r.cost = cost;
+                    r.next = q;
+                }
+            }
+        }
+        return burrowsReachBase(level);
+    }
+
+private:
+    static float stepCost(const Level& level, const Game::PathNode& node)
+    {
+        if (!Game::hasRule(Game::Rule::ENEMY_AVOIDS_TOWERS))
+            return 1.0f;
+        float extra = 0.0f;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Game::Field* field = level.getField(FieldPos(node.x + dx, node.y + dy));
+                if (!field || !field->building)
+                    continue;
+                switch (field->building->getType()) {
+                case Turret::TULBEN_FIELD:
+                    extra -= 1.0f;
+                    break;
+                case Turret::SINGLE_TARGET:
+                    extra += 1.0f;
+                    break;
+                case Turret::AREA_OF_EFFECT:
+                    extra += 2.5f;
+                    break;
+                case Turret::MINE:
+                    if (dx == 0 && dy == 0)
+                        extra += 9.0f;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        return std::max(1.0f + extra, 0.5f);
+    }
+    static bool burrowsReachBase(const Level& level)
+    {
+        const int limit = level.getWidth() * level.getHeight();
+        const Game::PathNode* base = &level.paths[0][0];
+        for (int y = 0; y < level.getHeight(); ++y) {
+            for (int x = 0; x < level.getWidth(); ++x) {
+                Turret* building = level.fields[y][x]->building;
+                if (!building || building->getType() != Turret::SPAWNER)
+                    continue;
+                const Game::PathNode* node = &level.paths[y][x];
+                for (int steps = 0; node != base && steps < limit; ++steps) {
+                    if (!node->next)
+                        return false;
+                    node = node->next;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::vector<Game::PathNode*> open;
+};
+
+// Every node's cost and next field, row by row.
+struct Flow {
+    std::vector<float> costs;
+    std::vector<const Game::PathNode*> next;
+    bool reaches = false;
+
+    static Flow of(const Level& level, bool reaches)
+    {
+        Flow flow;
+        flow.reaches = reaches;
+        for (const auto& row : level.paths) {
+            for (const Game::PathNode& node : row) {
+                flow.costs.push_back(node.cost);
+                flow.next.push_back(node.next);
+            }
+        }
+        return flow;
+    }
+    bool operator==(const Flow& other) const
+    {
+        return reaches == other.reaches && costs == other.costs && next == other.next;
+    }
+};
+
+// Times the level's search and the literal one round by round, side by side,
+// after checking that both leave the same flow field.
+void pathsAgainstStdSort(benchmark::State& state, Level& level)
+{
+    LiteralPaths literal;
+    const Flow plain = Flow::of(level, literal.compute(level));
+    const Flow ours = Flow::of(level, level.computePaths());
+    if (!(plain == ours)) {
+        state.SkipWithError("the literal search finds other routes");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime {};
+    Clock::duration literalTime {};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(level.computePaths());
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(literal.compute(level));
+        const Clock::time_point end = Clock::now();
+        oursTime += middle - start;
+        literalTime += end - middle;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / n;
+    state.counters["stdsort_us"] = std::chrono::duration<double, std::micro>(literalTime).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(oursTime).count()
+        / std::chrono::duration<double>(literalTime).count();
+}
+
+void paths_stdsort(benchmark::State& state)
+{
+    const bool crowded = state.range(0) != 0;
+    std::unique_ptr<Level> level = crowded ? crowdedBoard() : emptyBoard();
+    if (!level) {
+        state.SkipWithError("no board");
+        return;
+    }
+    Game::setRules(crowded ? Game::Rule::ENEMY_AVOIDS_TOWERS : 0);
+    pathsAgainstStdSort(state, *level);
+    Game::setRules(0);
 }
 
 void paths_empty(benchmark::State& state)
@@ -151,13 +337,13 @@ struct LateCounts {
     double samples = 0.0;
 };
 
-void updateLate(benchmark::State& state, int updatesPerIteration)
+void updateLate(benchmark::State& state, int size, int updatesPerIteration)
 {
     Game::Random::seed(1);
     Game::UEnemyInfantry::seedShuffle(1);
     Level level;
     level.setSoundSink([](const std::string&, int) {});
-    LateGameBoard board;
+    LateGameBoard board(size);
     if (!board.build(level)) {
         state.SkipWithError("no board");
         return;
@@ -185,8 +371,8 @@ void updateLate(benchmark::State& state, int updatesPerIteration)
     Game::setRules(0);
 }
 
-void update_late(benchmark::State& state) { updateLate(state, 1); }
-void update_late_x3(benchmark::State& state) { updateLate(state, 3); }
+void update_late(benchmark::State& state) { updateLate(state, static_cast<int>(state.range(0)), 1); }
+void update_late_x3(benchmark::State& state) { updateLate(state, LateGameBoard::SIZE, 3); }
 
 BENCHMARK(paths_empty)
     ->Unit(benchmark::kMicrosecond)
@@ -198,12 +384,24 @@ BENCHMARK(paths_crowded)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(paths_stdsort)
+    ->ArgName("crowded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(update_crowded)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(update_late)
+    ->ArgName("size")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(LATE_UPDATES)
     ->Repetitions(5)

@@ -89,6 +89,7 @@ void Level::clear()
     }
     fields.clear();
     paths.clear();
+    unitGrid.release();
     // Projectiles first: a homing one gives its count back to its unit.
     deleteInOrder(projectiles);
     deleteInOrder(units);
@@ -306,15 +307,72 @@ bool standsOn(const Level& level, const Unit& unit, const FieldPos& pos, const V
 
 } // namespace
 
-bool Level::isUnitOnField(const FieldPos& pos) const
+FieldPos Level::gridCell(const Unit& unit) const
+{
+    // A unit with a coordinate that is not a number or infinite goes with
+    // those off the board, which every range walk visits: its distance to
+    // anything may not be a number either.
+    const Vec4& at = unit.position;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || !std::isfinite(at.w))
+        return FieldPos(-1, -1);
+    return fieldAt(at);
+}
+
+namespace {
+
+// The living enemies, the units that towers, mines and area shots aim at.
+bool isLivingEnemy(Unit& unit) { return unit.health > 0.0f && unit.getKind() != Unit::ACOLYTE; }
+
+} // namespace
+
+template <class Visit> void Level::visitUnitsOn(const FieldPos& pos, Visit visit) const
 {
     const Vec4 centre = fieldCentre(pos);
     const float diagonal = getFieldDiagonal();
-    for (const std::unique_ptr<Unit>& unit : units) {
-        if (standsOn(*this, *unit, pos, centre, diagonal))
-            return true;
+    const auto standing = [&](Unit& unit) {
+        if (standsOn(*this, unit, pos, centre, diagonal))
+            visit(unit);
+    };
+    // Only units filed in the field itself can stand on it.
+    if (unitGrid.covers(units.size()) && getField(pos) && pos.z == 0 && pos.w == 0) {
+        unitGrid.forEachIn(pos.x, pos.y, standing);
+        return;
     }
-    return false;
+    for (const std::unique_ptr<Unit>& unit : units)
+        standing(*unit);
+}
+
+template <class Keep, class Visit>
+void Level::visitUnitsNear(const Vec4& point, float range, Keep keep, Visit visit) const
+{
+    // A unit within range lies within range along x and along y too; one
+    // field more on each side covers what rounding may add.
+    if (unitGrid.covers(units.size()) && std::isfinite(point.x) && std::isfinite(point.y)
+        && std::isfinite(range)) {
+        const FieldPos low = fieldAt(Vec4(point.x - range, point.y - range, 0.0f, 0.0f));
+        const FieldPos high = fieldAt(Vec4(point.x + range, point.y + range, 0.0f, 0.0f));
+        unitGrid.forEachNear(static_cast<int64_t>(low.x) - 1, static_cast<int64_t>(low.y) - 1,
+            static_cast<int64_t>(high.x) + 1, static_cast<int64_t>(high.y) + 1, keep, visit);
+        return;
+    }
+    for (const std::unique_ptr<Unit>& unit : units) {
+        if (keep(*unit))
+            visit(*unit);
+    }
+}
+
+bool Level::isUnitOnField(const FieldPos& pos) const
+{
+    bool found = false;
+    visitUnitsOn(pos, [&found](Unit&) { found = true; });
+    return found;
+}
+
+bool Level::isLivingUnitOnField(const FieldPos& pos) const
+{
+    bool found = false;
+    visitUnitsOn(pos, [&found](Unit& unit) { found = found || unit.health > 0.0f; });
+    return found;
 }
 
 int Level::countUnitsOnField(const FieldPos& pos) const
@@ -328,52 +386,40 @@ int Level::countUnitsOnField(const FieldPos& pos, int& enemies, int& players) co
 {
     enemies = 0;
     players = 0;
-    const Vec4 centre = fieldCentre(pos);
-    const float diagonal = getFieldDiagonal();
-    for (const std::unique_ptr<Unit>& unit : units) {
-        if (!standsOn(*this, *unit, pos, centre, diagonal))
-            continue;
-        if (unit->getKind() == Unit::ACOLYTE)
+    visitUnitsOn(pos, [&enemies, &players](Unit& unit) {
+        if (unit.getKind() == Unit::ACOLYTE)
             ++players;
         else
             ++enemies;
-    }
+    });
     return enemies + players;
 }
 
 void Level::unitsOnField(const FieldPos& pos, std::vector<Unit*>& out) const
 {
     out.clear();
-    const Vec4 centre = fieldCentre(pos);
-    const float diagonal = getFieldDiagonal();
-    for (const std::unique_ptr<Unit>& unit : units) {
-        if (standsOn(*this, *unit, pos, centre, diagonal))
-            out.push_back(unit.get());
-    }
+    visitUnitsOn(pos, [&out](Unit& unit) { out.push_back(&unit); });
 }
 
 bool Level::unitsInRange(const Vec4& point, float range, std::vector<Unit*>& out) const
 {
     out.clear();
-    for (const std::unique_ptr<Unit>& unit : units) {
-        if (unit->health > 0.0f && unit->getKind() != Unit::ACOLYTE
-            && (unit->position - point).length4() <= range)
-            out.push_back(unit.get());
-    }
+    const auto inRange
+        = [&](Unit& unit) { return isLivingEnemy(unit) && (unit.position - point).length4() <= range; };
+    visitUnitsNear(point, range, inRange, [&out](Unit& unit) { out.push_back(&unit); });
     return !out.empty();
 }
 
 Unit* Level::findTarget(const Vec4& point, float range, UnitOrder order) const
 {
     Unit* best = nullptr;
-    for (const std::unique_ptr<Unit>& unit : units) {
-        if (!(unit->health > 0.0f) || unit->getKind() == Unit::ACOLYTE)
-            continue;
-        if ((unit->position - point).length4() > range)
-            continue;
-        if (!best || order(unit.get(), best))
-            best = unit.get();
-    }
+    // Not "within": a distance that is not a number is not beyond range.
+    const auto notBeyond
+        = [&](Unit& unit) { return isLivingEnemy(unit) && !((unit.position - point).length4() > range); };
+    visitUnitsNear(point, range, notBeyond, [&best, order](Unit& unit) {
+        if (!best || order(&unit, best))
+            best = &unit;
+    });
     return best;
 }
 
@@ -432,6 +478,7 @@ bool Level::spawnUnit(int kind, const FieldPos& pos, const void* extra, float hp
     unit->health = hp;
     unit->maxHealth = hp;
     unit->speed = speed;
+    unitGrid.add(unit.get(), gridCell(*unit));
     units.push_back(std::move(unit));
     return true;
 }

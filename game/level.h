@@ -24,6 +24,11 @@
 // can change it; the grid itself never changes size during update, so Field
 // pointers stay valid for the whole game.
 //
+// The unit queries (who stands on a field, who is in range) answer in list
+// order. While update files the units by field (UnitGrid, while no unit
+// moves) they look only at the units of the fields concerned; at any other
+// time they walk the whole list.
+//
 // Sources: level.cpp (board, ownership, queries, souls, units, hand-overs),
 // level_update.cpp (the simulation step, building, removal, upkeep),
 // level_paths.cpp (cheapest paths) and level_draw.cpp (drawing, the only one
@@ -37,6 +42,7 @@
 #include "game/field.h"
 #include "game/pathnode.h"
 #include "game/soundsink.h"
+#include "game/unitgrid.h"
 
 #include <cstdint>
 #include <memory>
@@ -103,7 +109,12 @@ public:
     float getFieldIncome() const;
 
     // --- Units on fields and in range (level.cpp) ---
+    // Whether a unit stands on the field, alive or dead (a dead one that a
+    // tower or a shot still holds lies there until it is let go).
     bool isUnitOnField(const FieldPos& pos) const;
+    // Whether a living unit stands on the field: only those keep a building
+    // off it.
+    bool isLivingUnitOnField(const FieldPos& pos) const;
     int countUnitsOnField(const FieldPos& pos) const;
     int countUnitsOnField(const FieldPos& pos, int& enemies, int& players) const;
     void unitsOnField(const FieldPos& pos, std::vector<Unit*>& out) const;
@@ -138,12 +149,6 @@ public:
     // than 16, heap sort past the depth limit, insertion sort to finish), so
     // that nodes of equal cost come out in the order that decides the routes.
     static void sortOpenList(PathNode** nodes, size_t count);
-    // A node of the open list with a copy of its cost, taken before each
-    // round's sort.
-    struct OpenEntry {
-        float cost;
-        PathNode* node;
-    };
     FieldPos nextFieldOnPath(const FieldPos& pos) const;
     Vec4 nextWaypoint(const Vec4& point) const;
     void getPath(const Vec4& point, std::vector<FieldPos>& out) const;
@@ -212,11 +217,34 @@ private:
     float stepCost(const PathNode& node) const;
     // Whether every burrow's chain reaches (0,0).
     bool burrowsReachBase() const;
+    // Files every unit of the list in unitGrid by the field it stands in,
+    // for a stretch of the step in which no unit moves (level_update.cpp).
+    void fileUnits();
+    // The field a unit is filed in: fieldAt of its position (level.cpp).
+    FieldPos gridCell(const Unit& unit) const;
+    // Calls visit(Unit&) for every unit that stands on the field, in list
+    // order: from the units filed in that field while unitGrid covers the
+    // list, else from the whole list (level.cpp).
+    template <class Visit> void visitUnitsOn(const FieldPos& pos, Visit visit) const;
+    // Calls visit(Unit&) in list order for every unit for which keep(Unit&)
+    // holds, keep being a test that no unit farther from the point than
+    // range along x or y passes: among those filed in the fields round it
+    // (and those with a position that is not finite) while unitGrid covers
+    // the list, else among all of them (level.cpp).
+    template <class Keep, class Visit>
+    void visitUnitsNear(const Vec4& point, float range, Keep keep, Visit visit) const;
+    // The cost of a step onto each field, y * width + x, for the search to
+    // come; -1 where no one walks (the board does not change while it runs).
+    void fillStepCosts();
 
     SoundSink soundSink;
     // Reused by computePaths, so a path computation allocates nothing once
     // the board has its size.
-    std::vector<OpenEntry> openList;
+    std::vector<PathNode*> openList;
+    // What fillStepCosts found, for the search that runs.
+    std::vector<float> stepCosts;
+    // The units by field during the stretches of update that file them.
+    UnitGrid unitGrid;
 };
 
 } // namespace Game

@@ -18,12 +18,7 @@ namespace {
 // insertion sort at the end.
 constexpr std::ptrdiff_t SORT_THRESHOLD = 16;
 
-// The sort orders either plain node pointers (sortOpenList) or entries that
-// carry a copy of the node's cost beside the pointer (computePaths, where the
-// copy spares the sort a memory access per comparison; the costs do not
-// change while it runs, so the order is the same).
 float costOf(const PathNode* node) { return node->cost; }
-float costOf(const Level::OpenEntry& entry) { return entry.cost; }
 
 // The order of the open list: a node goes before another when its cost is
 // greater, so that a cheapest node ends up last.
@@ -210,25 +205,28 @@ bool Level::computePaths()
         for (PathNode& node : row) {
             node.cost = (node.x == 0 && node.y == 0) ? 0.0f : PathNode::UNREACHED;
             node.next = nullptr;
-            openList.push_back({ node.cost, &node });
+            openList.push_back(&node);
         }
     }
+    fillStepCosts();
 
+    // The list is sorted in place each round: what a round lowers keeps its
+    // place for the next sort, so ties come out as the sort leaves them.
     while (!openList.empty()) {
-        for (OpenEntry& entry : openList)
-            entry.cost = entry.node->cost;
         introsort(openList.data(), openList.size());
-        PathNode* q = openList.back().node;
+        PathNode* q = openList.back();
         openList.pop_back();
         // Down, left, up, right.
         const FieldPos neighbours[4] = { FieldPos(q->x, q->y + 1), FieldPos(q->x - 1, q->y),
             FieldPos(q->x, q->y - 1), FieldPos(q->x + 1, q->y) };
         for (const FieldPos& pos : neighbours) {
-            const Field* field = getField(pos);
-            if (!field || (field->building && !field->building->isWalkable()))
+            if (pos.x < 0 || pos.y < 0 || pos.x >= width || pos.y >= height)
+                continue;
+            const float step = stepCosts[static_cast<size_t>(pos.y) * width + pos.x];
+            if (step < 0.0f)
                 continue;
             PathNode& r = paths[pos.y][pos.x];
-            const float cost = q->cost + stepCost(r);
+            const float cost = q->cost + step;
             if (r.cost > cost) {
                 r.cost = cost;
                 r.next = q;
@@ -236,6 +234,19 @@ bool Level::computePaths()
         }
     }
     return burrowsReachBase();
+}
+
+void Level::fillStepCosts()
+{
+    const int width = getWidth();
+    stepCosts.assign(static_cast<size_t>(width) * getHeight(), -1.0f);
+    for (const auto& row : paths) {
+        for (const PathNode& node : row) {
+            Turret* building = fields[node.y][node.x]->building;
+            if (!building || building->isWalkable())
+                stepCosts[static_cast<size_t>(node.y) * width + node.x] = stepCost(node);
+        }
+    }
 }
 
 float Level::stepCost(const PathNode& node) const

@@ -78,13 +78,27 @@ Turret* Level::playerBase() const
 
 void Level::update(float dt)
 {
+    // The units stand still while the buildings and later the projectiles
+    // ask who stands where: the questions go to the units filed by field.
+    fileUnits();
     updateFields(dt);
     payUpkeep(dt);
     placeSpawner(dt);
+    unitGrid.release();
     updateUnits(dt);
+    fileUnits();
     updateProjectiles(dt);
+    unitGrid.release();
     updateSouls(dt);
     updateParticleEmitters(dt);
+}
+
+void Level::fileUnits()
+{
+    unitGrid.start(getWidth(), getHeight());
+    for (const std::unique_ptr<Unit>& unit : units)
+        unitGrid.add(unit.get(), gridCell(*unit));
+    unitGrid.seal();
 }
 
 void Level::updateFields(float dt)
@@ -194,7 +208,7 @@ bool Level::buildTurret(const FieldPos& pos, int type)
         Log::warning(LOG_HERE, "Brak wystarczajacych zasobow (%.2f -> %.2f)", resources, cost);
         return false;
     }
-    if (isUnitOnField(pos)) {
+    if (isLivingUnitOnField(pos)) {
         Log::warning(LOG_HERE, "Jednostki stoja na polu %d,%d", pos.x, pos.y);
         return false;
     }

@@ -1,10 +1,13 @@
-// The late-game board of tests/support/lategameboard.h in its steady state:
-// a step that makes nothing new allocates nothing.
+// The late-game board of tests/support/lategameboard.h: in its steady state
+// a step that makes nothing new allocates nothing, and ten seconds of play
+// on two sizes of it end as they always did.
 #include "game/collectible.h"
 #include "game/level.h"
 #include "game/particleemitter.h"
 #include "game/projectile.h"
+#include "game/random.h"
 #include "game/rules.h"
+#include "game/turret.h"
 #include "game/uenemyinfantry.h"
 #include "game/unit.h"
 #include "support/allocationcounter.h"
@@ -117,4 +120,104 @@ TEST_F(LateGame, AStepThatMakesNothingAllocatesNothing)
     // Most steps of the fight make nothing new; none of those allocates.
     EXPECT_GE(quietSteps, 240);
     EXPECT_EQ(0, quietAllocations);
+}
+
+namespace {
+
+// What a late game holds after some play, summed so that a change in who
+// was hit, who moved where, what grew or was eaten, or in the order of the
+// units, shows.
+struct Census {
+    int units;
+    int living;
+    int souls;
+    int shots;
+    int buildings;
+    int burrows;
+    // Upgrade levels and growth stages of every building.
+    int stages;
+    double resources;
+    // Unit positions weighted by their place in the list, and health.
+    double xs;
+    double ys;
+    double health;
+    double soulValue;
+};
+
+Census census(const Level& level)
+{
+    Census c {};
+    c.units = static_cast<int>(level.units.size());
+    c.living = LateGameBoard::livingEnemies(level);
+    c.souls = static_cast<int>(level.souls.size());
+    c.shots = static_cast<int>(level.projectiles.size());
+    c.buildings = static_cast<int>(level.playerBuildingCount);
+    c.burrows = static_cast<int>(level.spawnerCount);
+    c.resources = level.resources;
+    for (const auto& row : level.fields) {
+        for (const auto& field : row) {
+            if (field->building)
+                c.stages += field->building->upgradeLevel;
+        }
+    }
+    for (size_t i = 0; i < level.units.size(); ++i) {
+        const Game::Unit& unit = *level.units[i];
+        c.xs += unit.position.x * static_cast<double>(i % 7 + 1);
+        c.ys += unit.position.y * static_cast<double>(i % 5 + 1);
+        c.health += unit.health;
+    }
+    for (const auto& soul : level.souls)
+        c.soulValue += soul->value;
+    return c;
+}
+
+} // namespace
+
+// Ten seconds of the late game on a 10 x 10 and on the 20 x 20 board end as
+// they did before the unit queries walked the fields' own units instead of
+// the whole list (the figures were taken then, and hold in both builds).
+TEST_F(LateGame, TenSecondsOfTheLateGameEndAsTheyDid)
+{
+    struct Case {
+        int size;
+        Census expected;
+    };
+    const Case cases[] = {
+        { 10,
+            { 60, 60, 3, 7, 37, 2, 29, 994.3812255859375, 53155.964349746704, 46085.345680236816,
+                433.90249633789062, 25.739999771118164 } },
+        { 20,
+            { 227, 227, 10, 27, 149, 4, 139, 961.95343017578125, 648784.6510925293, 297571.93434143066,
+                1573.3724842071533, 98.669999122619629 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Game::setRules(0);
+        Game::Random::seed(1);
+        Game::UEnemyInfantry::seedShuffle(1);
+        Level played;
+        played.setSoundSink([](const std::string&, int) {});
+        LateGameBoard sized(c.size);
+        ASSERT_TRUE(sized.build(played));
+        Game::setRules(LateGameBoard::rules());
+        for (int i = 1; i <= 625; ++i) {
+            played.update(0.016f);
+            if (i % REFILL_EVERY == 0)
+                sized.refill(played);
+        }
+        const Census got = census(played);
+        const Census& want = c.expected;
+        EXPECT_EQ(want.units, got.units);
+        EXPECT_EQ(want.living, got.living);
+        EXPECT_EQ(want.souls, got.souls);
+        EXPECT_EQ(want.shots, got.shots);
+        EXPECT_EQ(want.buildings, got.buildings);
+        EXPECT_EQ(want.burrows, got.burrows);
+        EXPECT_EQ(want.stages, got.stages);
+        EXPECT_DOUBLE_EQ(want.resources, got.resources);
+        EXPECT_DOUBLE_EQ(want.xs, got.xs);
+        EXPECT_DOUBLE_EQ(want.ys, got.ys);
+        EXPECT_DOUBLE_EQ(want.health, got.health);
+        EXPECT_DOUBLE_EQ(want.soulValue, got.soulValue);
+    }
 }

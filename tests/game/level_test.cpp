@@ -9,11 +9,14 @@
 #include "game/turret.h"
 #include "game/unit.h"
 #include "game/uplayeracolyte.h"
+#include "support/fakeunit.h"
 #include "support/logcapture.h"
 #include "support/worldfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using Game::FieldPos;
@@ -29,6 +32,82 @@ namespace {
 class Board : public WorldTest { };
 
 bool lowerHealth(const Unit* candidate, const Unit* best) { return candidate->health < best->health; }
+
+// Every answer of the unit queries about the fields in and round a 4 x 4
+// board and about ranges round awkward points.
+struct Answers {
+    std::vector<int> onField;
+    std::vector<Unit*> lists;
+    std::vector<Unit*> targets;
+
+    static Answers of(const Level& level)
+    {
+        Answers a;
+        std::vector<Unit*> found;
+        std::vector<FieldPos> places = { FieldPos(1, 1, 1, 0) };
+        for (int y = -1; y <= 4; ++y)
+            for (int x = -1; x <= 4; ++x)
+                places.push_back(FieldPos(x, y));
+        for (const FieldPos& pos : places) {
+            int enemies = -1;
+            int players = -1;
+            a.onField.push_back(level.isUnitOnField(pos));
+            a.onField.push_back(level.isLivingUnitOnField(pos));
+            a.onField.push_back(level.countUnitsOnField(pos, enemies, players));
+            a.onField.push_back(enemies);
+            a.onField.push_back(players);
+            level.unitsOnField(pos, found);
+            a.lists.insert(a.lists.end(), found.begin(), found.end());
+            a.lists.push_back(nullptr);
+        }
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        const Vec4 points[]
+            = { Vec4(96, 96, 0, 0), Vec4(0, 0, 0, 0), Vec4(128, 64, 0, 0), Vec4(-10, -10, 0, 0),
+                  Vec4(250, 250, 0, 0), Vec4(96, 96, 50, 0), Vec4(1e30f, 0, 0, 0), Vec4(nan, 0, 0, 0) };
+        for (const Vec4& point : points) {
+            for (float range : { -1.0f, 0.0f, 31.9f, 32.0f, 64.0f, 90.5f, 200.0f, 1e30f, inf, nan }) {
+                a.onField.push_back(level.unitsInRange(point, range, found));
+                a.lists.insert(a.lists.end(), found.begin(), found.end());
+                a.lists.push_back(nullptr);
+                a.targets.push_back(level.findTarget(point, range, lowerHealth));
+            }
+        }
+        return a;
+    }
+};
+
+// A building that, in its update, spawns an enemy and asks every question
+// of Answers; then puts a unit into the list behind the level's back and
+// asks again.
+class Questioner : public Turret {
+public:
+    Questioner()
+        : Turret(0)
+    {
+    }
+    bool load() override { return true; }
+    bool place(Level* where, const FieldPos& pos) override
+    {
+        level = where;
+        position = pos;
+        return true;
+    }
+    bool claimFields() override { return true; }
+    bool releaseFields() override { return true; }
+    void update(float) override
+    {
+        level->spawnUnit(Unit::INFANTRY, FieldPos(2, 2), nullptr, 1.0f, 1.0f);
+        answers = Answers::of(*level);
+        addFakeUnit(*level, Vec4(160, 160, 0, 0), 0.25f);
+        answersWithStranger = Answers::of(*level);
+    }
+    int getType() override { return SPAWNER; }
+    bool isWalkable() override { return true; }
+
+    Answers answers;
+    Answers answersWithStranger;
+};
 
 } // namespace
 
@@ -236,6 +315,42 @@ TEST_F(Board, UnitsOnAFieldAndInRange)
     enemy->health = 0;
     EXPECT_TRUE(level.unitsInRange(centre, 1000.0f, found));
     EXPECT_EQ((std::vector<Unit*> { far }), found);
+}
+
+TEST_F(Board, QueriesInTheStepAnswerAsTheWholeListDoes)
+{
+    ASSERT_TRUE(makeBoard(4, 4));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // On fields, on their edges, off the board, dead, acolytes, ties.
+    addFakeUnit(level, Vec4(96, 96, 0, 0), 2.0f);
+    addFakeUnit(level, Vec4(96, 96, 0, 0), 1.0f, Unit::ACOLYTE);
+    // Dead, and held by a shot: it stays through the step.
+    addFakeUnit(level, Vec4(100, 90, 0, 0), 0.0f)->refCount = 1;
+    addFakeUnit(level, Vec4(128, 96, 0, 0), 1.0f);
+    addFakeUnit(level, Vec4(127.99f, 64, 0, 0), 1.0f, Unit::ARMORED);
+    addFakeUnit(level, Vec4(-0.5f, 10, 0, 0), 1.0f);
+    addFakeUnit(level, Vec4(5000, 5000, 0, 0), 0.5f);
+    addFakeUnit(level, Vec4(100, 100, nan, 0), 3.0f);
+    addFakeUnit(level, Vec4(255.999f, 255.999f, 0, 0), 1.0f);
+    addFakeUnit(level, Vec4(256, 10, 0, 0), 1.0f);
+    addFakeUnit(level, Vec4(96, 100, 0, 0), 2.0f);
+    auto questioner = std::make_unique<Questioner>();
+    questioner->place(&level, FieldPos(3, 3));
+    Questioner* asked = questioner.get();
+    level.getField(FieldPos(3, 3))->building = questioner.release();
+
+    level.update(0.016f);
+    ASSERT_EQ(13u, level.units.size());
+    const Answers after = Answers::of(level);
+    EXPECT_EQ(after.onField, asked->answersWithStranger.onField);
+    EXPECT_EQ(after.lists, asked->answersWithStranger.lists);
+    EXPECT_EQ(after.targets, asked->answersWithStranger.targets);
+    // Without the stranger.
+    level.units.pop_back();
+    const Answers before = Answers::of(level);
+    EXPECT_EQ(before.onField, asked->answers.onField);
+    EXPECT_EQ(before.lists, asked->answers.lists);
+    EXPECT_EQ(before.targets, asked->answers.targets);
 }
 
 TEST_F(Board, TheWeakestEnemyInRangeIsTheTargetTheFirstOnTies)

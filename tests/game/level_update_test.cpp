@@ -147,6 +147,35 @@ TEST_F(Building, TheChecksComeInTheirOrder)
     EXPECT_TRUE(sounds.empty());
 }
 
+TEST_F(Building, OnlyLivingUnitsBlockTheirField)
+{
+    struct Case {
+        float health;
+        bool built;
+    };
+    // A dead unit that a tower or a shot still holds lies on its field until
+    // it is let go; it keeps no one from building there.
+    const Case cases[] = { { 1.0f, false }, { 0.0f, true }, { -0.5f, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.health);
+        ASSERT_TRUE(makeBoard(4, 4));
+        Unit* unit = spawn(Unit::INFANTRY, 2, 1);
+        ASSERT_NE(nullptr, unit);
+        unit->health = c.health;
+        unit->refCount = 1;
+        bool built = false;
+        const std::vector<std::string> log = attempt(2, 1, Turret::TULBEN_FIELD, &built);
+        EXPECT_EQ(c.built, built);
+        EXPECT_EQ(c.built, at(2, 1) != nullptr);
+        EXPECT_EQ(
+            c.built, std::find(log.begin(), log.end(), "WARN: Jednostki stoja na polu 2,1") == log.end());
+        // The tulben field still counts whoever lies on it.
+        EXPECT_TRUE(level.isUnitOnField(FieldPos(2, 1)));
+        unit->refCount = 0;
+        level.clear();
+    }
+}
+
 TEST_F(Building, ATowerCostsWhatItCostsAndClicks)
 {
     ASSERT_TRUE(makeBoard(4, 4));

@@ -17,34 +17,48 @@ using Game::Unit;
 
 namespace {
 
-// The player's columns, and the first column enemies are sent from.
-constexpr int PLAYER_COLUMNS = 14;
-constexpr int ENEMY_COLUMN = 12;
 // The late waves: health and light speed of row 44.
 constexpr int LATE_WAVE = 44;
+// Burrows stand on a lattice of this spacing in the free columns, from the
+// third column from the right and the third row, and one in the far corner.
+constexpr int BURROW_SPACING = 6;
 
-// What stands on a player field: towers in three broken walls, mines
-// between them, tulben fields on every third of the rest and along the
-// front.
-int typeAt(int x, int y)
+} // namespace
+
+LateGameBoard::LateGameBoard(int size)
+    : side(size)
+    , playerColumns(size * 14 / SIZE)
+    , enemyColumn(size * 12 / SIZE)
 {
-    if (x % 4 == 2 && y % 5 != 4)
+}
+
+int LateGameBoard::enemies() const { return ENEMIES * side * side / (SIZE * SIZE); }
+
+int LateGameBoard::particles() const { return PARTICLES * side * side / (SIZE * SIZE); }
+
+// Towers in broken walls, mines between them, tulben fields on every third
+// of the rest and along the front. A tower's widest zone reaches four fields
+// to each side, so walls stand only where that stays within the player's
+// columns and the front.
+int LateGameBoard::typeAt(int x, int y) const
+{
+    if (x % 4 == 2 && y % 5 != 4 && x + 4 <= playerColumns)
         return (x + y) % 3 == 0 ? Turret::AREA_OF_EFFECT : Turret::SINGLE_TARGET;
     if ((x + 2 * y) % 7 == 3)
         return Turret::MINE;
-    if ((x + y) % 3 == 0 || x == PLAYER_COLUMNS - 1)
+    if ((x + y) % 3 == 0 || x == playerColumns - 1)
         return Turret::TULBEN_FIELD;
     return -1;
 }
 
-bool buildPlayerSide(Level& level)
+bool LateGameBoard::buildPlayerSide(Level& level) const
 {
-    for (int y = 0; y < LateGameBoard::SIZE; ++y) {
-        for (int x = 0; x < PLAYER_COLUMNS; ++x)
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < playerColumns; ++x)
             level.claimField(FieldPos(x, y), Game::Owner::PLAYER);
     }
-    for (int y = 0; y < LateGameBoard::SIZE; ++y) {
-        for (int x = 1; x < PLAYER_COLUMNS; ++x) {
+    for (int y = 0; y < side; ++y) {
+        for (int x = 1; x < playerColumns; ++x) {
             const int type = typeAt(x, y);
             if (type < 0)
                 continue;
@@ -63,31 +77,37 @@ bool buildPlayerSide(Level& level)
 }
 
 // Burrows in the late waves: in NORMAL, about to send row 44.
-bool buildBurrows(Level& level)
+bool LateGameBoard::buildBurrows(Level& level) const
 {
-    const FieldPos burrows[] = { { 17, 2 }, { 17, 8 }, { 17, 14 }, { 19, 19 } };
-    for (const FieldPos& pos : burrows) {
-        if (!level.buildTurret(pos, Turret::SPAWNER))
-            return false;
-        auto* burrow = static_cast<Game::TSpawner*>(level.getField(pos)->building);
-        burrow->state = Game::TSpawner::NORMAL;
-        burrow->waveIndex = LATE_WAVE;
-        burrow->wave = &Game::SpawnerWave::row(LATE_WAVE);
-        burrow->spawned = 0;
-        burrow->timer = 0.25f * static_cast<float>(pos.y % 4);
-        burrow->spreadTimer = 1e6f;
-        burrow->overchargeTimer = 1e6f;
+    for (int x = side - 3; x >= playerColumns; x -= BURROW_SPACING) {
+        for (int y = 2; y < side - 3; y += BURROW_SPACING) {
+            if (!buildBurrow(level, FieldPos(x, y)))
+                return false;
+        }
     }
+    return buildBurrow(level, FieldPos(side - 1, side - 1));
+}
+
+bool LateGameBoard::buildBurrow(Level& level, const FieldPos& pos)
+{
+    if (!level.buildTurret(pos, Turret::SPAWNER))
+        return false;
+    auto* burrow = static_cast<Game::TSpawner*>(level.getField(pos)->building);
+    burrow->state = Game::TSpawner::NORMAL;
+    burrow->waveIndex = LATE_WAVE;
+    burrow->wave = &Game::SpawnerWave::row(LATE_WAVE);
+    burrow->spawned = 0;
+    burrow->timer = 0.25f * static_cast<float>(pos.y % 4);
+    burrow->spreadTimer = 1e6f;
+    burrow->overchargeTimer = 1e6f;
     return true;
 }
 
-} // namespace
-
 FieldPos LateGameBoard::nextSendingField()
 {
-    const int columns = SIZE - ENEMY_COLUMN;
-    const int index = sent++ % (columns * SIZE);
-    return FieldPos(ENEMY_COLUMN + index % columns, (index / columns * 7) % SIZE);
+    const int columns = side - enemyColumn;
+    const int index = sent++ % (columns * side);
+    return FieldPos(enemyColumn + index % columns, (index / columns * 7) % side);
 }
 
 void LateGameBoard::sendEnemy(Level& level)
@@ -108,22 +128,22 @@ int LateGameBoard::rules()
 
 bool LateGameBoard::build(Level& level)
 {
-    if (!level.create(SIZE, SIZE) || !level.buildTurret(FieldPos(0, 0), Turret::PLAYER_BASE))
+    if (!level.create(side, side) || !level.buildTurret(FieldPos(0, 0), Turret::PLAYER_BASE))
         return false;
     if (!buildPlayerSide(level) || !buildBurrows(level))
         return false;
     level.resources = 1000.0f;
     sent = 0;
-    for (int i = 0; i < ENEMIES; ++i)
+    for (int i = 0; i < enemies(); ++i)
         sendEnemy(level);
-    return livingEnemies(level) == ENEMIES;
+    return livingEnemies(level) == enemies();
 }
 
 void LateGameBoard::refill(Level& level)
 {
-    for (int living = livingEnemies(level); living < ENEMIES; ++living)
+    for (int living = livingEnemies(level); living < enemies(); ++living)
         sendEnemy(level);
-    const int missing = PARTICLES - liveParticles(level);
+    const int missing = particles() - liveParticles(level);
     if (missing <= 0)
         return;
     const FieldPos at = nextSendingField();
