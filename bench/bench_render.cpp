@@ -14,12 +14,21 @@
 // of tests/support/lategameboard.h (about 150 buildings, 200 enemies, shots,
 // souls and some 300 live particles, after 300 steps of its fight) drawn
 // through Level::draw with the play state's camera over the board's middle,
-// then present.
+// then present. Besides the time it gives the calling thread's CPU per frame
+// (thread_cpu_ms) and the GL calls of one frame by kind (gl_*, counted by
+// bench/glcalls.h outside the timed frames).
+// bare_loop: the same draws of the same quads with the same textures and
+// pixels from a bare GL loop (bench/barequads.h): one glDrawArrays per quad
+// from one static buffer with one program, straight into the window.
+// late_game_vs_bare: the two in turn, each frame timed on its own; gives
+// both per-frame times and their ratios (wall_ratio, cpu_ratio: the
+// late-game frame over the bare loop).
 //
 // Start it on a display:
 //   DISPLAY=:99 build/bench/bench_render
 // The swap waits for the display when vertical sync is available; under Xvfb
 // it is not, so the figure is the renderer's own cost.
+#include "barequads.h"
 #include "engine/debug/log.h"
 #include "engine/graphics/spriteinstance.h"
 #include "engine/graphics/ui/text.h"
@@ -30,6 +39,7 @@
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/uenemyinfantry.h"
+#include "glcalls.h"
 #include "support/lategameboard.h"
 
 #include <SDL2/SDL.h>
@@ -38,6 +48,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -214,41 +225,150 @@ void text(benchmark::State& state)
     }
 }
 
-void late_game(benchmark::State& state)
-{
-    Game::Random::seed(1);
-    Game::UEnemyInfantry::seedShuffle(1);
-    Game::Level level;
-    level.setSoundSink([](const std::string&, int) {});
-    LateGameBoard board;
-    if (!board.build(level)) {
-        state.SkipWithError("no board");
-        return;
+// The late-game board after 300 steps of its fight, and the play state's
+// camera looking at the middle of it.
+class LateGame {
+public:
+    LateGame()
+    {
+        Game::Random::seed(1);
+        Game::UEnemyInfantry::seedShuffle(1);
+        level.setSoundSink([](const std::string&, int) {});
+        if (!board.build(level))
+            return;
+        Game::setRules(LateGameBoard::rules());
+        for (int i = 1; i <= 300; ++i) {
+            level.update(0.016f);
+            if (i % 16 == 0)
+                board.refill(level);
+        }
+        Game::setRules(0);
+        Render* render = Render::getInstance();
+        camera.setOrthographic(
+            static_cast<float>(render->getWidth()), static_cast<float>(render->getHeight()), 1.0f, 4000.0f);
+        const int middle = LateGameBoard::SIZE / 2;
+        camera.orbit(level.fieldCentre(Game::FieldPos(middle, middle)), 45.0f, 30.0f, 1024.0f);
+        camera.updateView();
+        built = true;
     }
-    Game::setRules(LateGameBoard::rules());
-    for (int i = 1; i <= 300; ++i) {
-        level.update(0.016f);
-        if (i % 16 == 0)
-            board.refill(level);
-    }
-    Game::setRules(0);
-    // The play state's camera, looking at the middle of the board.
-    Render* render = Render::getInstance();
-    Camera camera;
-    camera.setOrthographic(
-        static_cast<float>(render->getWidth()), static_cast<float>(render->getHeight()), 1.0f, 4000.0f);
-    const int middle = LateGameBoard::SIZE / 2;
-    camera.orbit(level.fieldCentre(Game::FieldPos(middle, middle)), 45.0f, 30.0f, 1024.0f);
-    camera.updateView();
-
-    for (auto _ : state) {
+    // The world layer of the frame, then present.
+    void frame()
+    {
+        Render* render = Render::getInstance();
         render->setLayer(Render::LAYER_WORLD);
         render->applyCamera(camera);
         level.draw(1.0f);
         render->present();
     }
-    state.counters["units"] = static_cast<double>(level.units.size());
-    state.counters["particles"] = static_cast<double>(LateGameBoard::liveParticles(level));
+
+    Game::Level level;
+    LateGameBoard board;
+    Camera camera;
+    bool built = false;
+};
+
+// Seconds of the wall clock and of the calling thread's CPU.
+struct Clocks {
+    double wall = 0.0;
+    double cpu = 0.0;
+    static Clocks now()
+    {
+        timespec wall {};
+        timespec cpu {};
+        clock_gettime(CLOCK_MONOTONIC, &wall);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return { static_cast<double>(wall.tv_sec) + static_cast<double>(wall.tv_nsec) * 1e-9,
+            static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9 };
+    }
+    Clocks since(const Clocks& start) const { return { wall - start.wall, cpu - start.cpu }; }
+    void add(const Clocks& other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+    }
+};
+
+// Milliseconds per iteration.
+benchmark::Counter perFrame(double seconds, benchmark::State& state)
+{
+    return benchmark::Counter(seconds * 1e3 / static_cast<double>(state.iterations()));
+}
+
+void late_game(benchmark::State& state)
+{
+    LateGame game;
+    if (!game.built) {
+        state.SkipWithError("no board");
+        return;
+    }
+    // The GL calls of one frame, counted outside the timed frames.
+    game.frame();
+    GlCalls::start();
+    game.frame();
+    const GlCallCounts calls = GlCalls::stop();
+
+    const Clocks start = Clocks::now();
+    for (auto _ : state)
+        game.frame();
+    const Clocks spent = Clocks::now().since(start);
+    state.counters["thread_cpu_ms"] = perFrame(spent.cpu, state);
+    state.counters["units"] = static_cast<double>(game.level.units.size());
+    state.counters["particles"] = static_cast<double>(LateGameBoard::liveParticles(game.level));
+    state.counters["gl_draws"] = static_cast<double>(calls.draws);
+    state.counters["gl_programs"] = static_cast<double>(calls.programs);
+    state.counters["gl_attributes"] = static_cast<double>(calls.attributes);
+    state.counters["gl_uniforms"] = static_cast<double>(calls.uniforms);
+    state.counters["gl_buffer_binds"] = static_cast<double>(calls.bufferBinds);
+    state.counters["gl_texture_binds"] = static_cast<double>(calls.textureBinds);
+    state.counters["gl_vertex_arrays"] = static_cast<double>(calls.vertexArrays);
+    state.counters["gl_uploads"] = static_cast<double>(calls.uploads);
+    state.counters["gl_toggles"] = static_cast<double>(calls.toggles);
+    state.counters["gl_clears"] = static_cast<double>(calls.clears);
+    state.counters["gl_calls"] = static_cast<double>(calls.total());
+}
+
+void bare_loop(benchmark::State& state)
+{
+    LateGame game;
+    BareQuads bare;
+    if (!game.built || !bare.collect(game.level, game.camera)) {
+        state.SkipWithError("no board or no bare program");
+        return;
+    }
+    const Clocks start = Clocks::now();
+    for (auto _ : state)
+        bare.draw();
+    const Clocks spent = Clocks::now().since(start);
+    state.counters["thread_cpu_ms"] = perFrame(spent.cpu, state);
+    state.counters["draws"] = bare.drawCount();
+}
+
+// The late-game frame and the bare loop of its draws in turn, each timed on
+// its own, so that both meet the same load of a shared machine.
+void late_game_vs_bare(benchmark::State& state)
+{
+    LateGame game;
+    BareQuads bare;
+    if (!game.built || !bare.collect(game.level, game.camera)) {
+        state.SkipWithError("no board or no bare program");
+        return;
+    }
+    Clocks late;
+    Clocks plain;
+    for (auto _ : state) {
+        const Clocks before = Clocks::now();
+        game.frame();
+        const Clocks between = Clocks::now();
+        bare.draw();
+        late.add(between.since(before));
+        plain.add(Clocks::now().since(between));
+    }
+    state.counters["late_ms"] = perFrame(late.wall, state);
+    state.counters["bare_ms"] = perFrame(plain.wall, state);
+    state.counters["late_cpu_ms"] = perFrame(late.cpu, state);
+    state.counters["bare_cpu_ms"] = perFrame(plain.cpu, state);
+    state.counters["wall_ratio"] = plain.wall > 0.0 ? late.wall / plain.wall : 0.0;
+    state.counters["cpu_ratio"] = plain.cpu > 0.0 ? late.cpu / plain.cpu : 0.0;
 }
 
 void frame(benchmark::State& state) { drawFrame(state, false); }
@@ -271,6 +391,8 @@ BENCHMARK(frame_mixed)->Apply(frames);
 BENCHMARK(sprites)->Apply(frames);
 BENCHMARK(text)->Apply(frames);
 BENCHMARK(late_game)->Apply(frames);
+BENCHMARK(bare_loop)->Apply(frames);
+BENCHMARK(late_game_vs_bare)->Apply(frames);
 
 } // namespace
 
@@ -285,8 +407,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_render: SDL: %s\n", SDL_GetError());
         return 1;
     }
-    // The game's own start: 1024 x 768 asked for, full screen at the desktop's size.
-    if (!Render::getInstance()->init(1024, 768, "Tulbenki", "image/icon.png", Render::FULLSCREEN_DESKTOP)) {
+    // Full screen at the desktop's size, as the game starts, with the window
+    // asked for at that size too: without a window manager (Xvfb) the full
+    // screen is never carried out and the window keeps the size asked for,
+    // while the buffers take the desktop's. So window and buffers match, as
+    // in the game's full screen, and present copies pixel for pixel.
+    SDL_DisplayMode desktop {};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        std::fprintf(stderr, "bench_render: display mode: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!Render::getInstance()->init(
+            desktop.w, desktop.h, "Tulbenki", "image/icon.png", Render::FULLSCREEN_DESKTOP)) {
         std::fprintf(stderr, "bench_render: the renderer did not start\n");
         return 1;
     }

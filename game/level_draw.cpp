@@ -1,5 +1,6 @@
-// Drawing of the level: the tiles, the flat buildings before the depth test,
-// the others after it, then units, projectiles, souls and particles.
+// Drawing of the level: the tiles, image by image, the flat buildings
+// before the depth test, the others after it, then units, projectiles, souls
+// and particles.
 #include "game/level.h"
 
 #include "engine/math/orientation.h"
@@ -48,24 +49,46 @@ void Level::drawTiles()
     Render* render = Render::getInstance();
     const float w = static_cast<float>(getFieldWidth());
     const float h = static_cast<float>(getFieldHeight());
-    Orientation at = Orientation::PLANE_XY;
-    for (int y = 0; y < getHeight(); ++y) {
+    // The tint of each tile as a walk in rows would give it: the one the
+    // level was entered with up to the first highlighted tile, white after it.
+    const Vec4 entry = render->getColor();
+    int firstHighlight = -1;
+    for (int y = 0; y < getHeight() && firstHighlight < 0; ++y) {
         for (int x = 0; x < getWidth(); ++x) {
-            Field& field = *fields[y][x];
-            const ImagePtr& tile = tileFor(field);
-            if (!tile)
-                continue;
-            // The image lies flat and covers the field's square.
-            at.position = Vec4(static_cast<float>(x) * w, static_cast<float>(y + 1) * h, 0.0f, 0.0f);
-            if (field.highlight)
-                render->setColor(HIGHLIGHT);
-            render->drawImage(at, tile);
-            if (field.highlight) {
-                render->setColor(WHITE);
+            const Field& field = *fields[y][x];
+            if (field.highlight && tileFor(field)) {
+                firstHighlight = y * getWidth() + x;
+                break;
+            }
+        }
+    }
+    // Tiles never overlap (each covers its own field's square, and
+    // neighbours meet on exactly the same edges) and are drawn without the
+    // depth test, so their order shows nowhere: drawn one image after the
+    // other, the tiles of an image reach GL together (those wholly outside
+    // the view the renderer leaves out).
+    Orientation at = Orientation::PLANE_XY;
+    for (const ImagePtr* image : { &tileNeutral, &tilePlayer, &tileEnemy }) {
+        if (!*image)
+            continue;
+        for (int y = 0; y < getHeight(); ++y) {
+            for (int x = 0; x < getWidth(); ++x) {
+                Field& field = *fields[y][x];
+                const ImagePtr& tile = tileFor(field);
+                if (&tile != image)
+                    continue;
+                // The image lies flat and covers the field's square.
+                at.position = Vec4(static_cast<float>(x) * w, static_cast<float>(y + 1) * h, 0.0f, 0.0f);
+                const int index = y * getWidth() + x;
+                render->setColor(field.highlight                        ? HIGHLIGHT
+                        : firstHighlight >= 0 && index > firstHighlight ? WHITE
+                                                                        : entry);
+                render->drawImage(at, tile);
                 field.highlight = false;
             }
         }
     }
+    render->setColor(firstHighlight >= 0 ? WHITE : entry);
 }
 
 void Level::drawBuildings(float alpha, bool flat)

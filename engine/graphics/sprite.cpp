@@ -178,6 +178,7 @@ bool Sprite::finalize()
         }
     }
     Log::info(LOG_HERE, "Sprite.finalize: Finalizowanie bufora...");
+    vertices = vertexBuffer.getPending();
     if (!vertexBuffer.finalize()) {
         Log::error(LOG_HERE, "Sprite.finalize: Nie udalo sie wgrac klatek do bufora");
         return false;
@@ -235,6 +236,7 @@ void Sprite::clear()
     shader.shader.reset();
     shader.uniforms.clear();
     vertexBuffer.clear();
+    vertices.clear();
 }
 
 } // namespace Engine::Graphics

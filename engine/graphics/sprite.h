@@ -3,7 +3,9 @@
 // frames cut from the sprite's main texture.
 //
 // All frames of a sprite live as quads in one vertex buffer, built once by
-// finalize(), so a frame is drawn by the index of its first vertex. What
+// finalize(), so a frame is drawn by the index of its first vertex; the
+// sprite keeps a copy of those vertices, from which the renderer's batch
+// takes a frame's quad. What
 // changes per user (animation, direction, frame, time) lives in a
 // SpriteInstance (engine/graphics/spriteinstance.h). Sprites are made, read
 // from their files, shared by file name and deleted by SpriteManager
@@ -129,6 +131,9 @@ public:
     Animation* defaultAnimation = nullptr;
     Engine::Render::ShaderBinding shader;
     Engine::Render::VertexBuffer vertexBuffer;
+    // What finalize uploaded into the vertex buffer, frame by frame (empty
+    // until then, and without a window).
+    std::vector<Engine::Render::Vertex> vertices;
     // The definition file; the key under which the manager shares it.
     std::string file;
     std::string name;

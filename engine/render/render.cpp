@@ -38,11 +38,14 @@ Camera* Render::getCamera() const { return states.empty() ? nullptr : states.bac
 
 void Render::uploadMatrices(const RenderState& state)
 {
+    flushBatch();
     float matrices[32];
     std::memcpy(matrices, state.view.m, sizeof state.view.m);
     std::memcpy(matrices + 16, state.projection.m, sizeof state.projection.m);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof matrices, matrices, GL_DYNAMIC_DRAW);
+    // The state keeps its matrices as uploaded, column by column.
+    viewProjection = state.projection.transposed() * state.view.transposed();
 }
 
 void Render::setLayer(int layer)
@@ -53,12 +56,12 @@ void Render::setLayer(int layer)
     state.layer = layer;
     if (layer == LAYER_WORLD) {
         setTarget(&screenBuffer, false);
-        glEnable(GL_DEPTH_TEST);
+        applyDepthTest(true);
     } else if (layer == LAYER_INTERFACE) {
         interfaceUsed = true;
         applyCamera(interfaceCamera);
         setTarget(&interfaceBuffer, false);
-        glDisable(GL_DEPTH_TEST);
+        applyDepthTest(false);
     }
 }
 
@@ -82,6 +85,10 @@ void Render::setTarget(FrameBuffer* target, bool clear)
     if (!target)
         return;
     RenderState& state = top();
+    // What waits in the batch belongs to the target it was drawn for, and
+    // comes before a clear.
+    if (target != state.target || clear)
+        flushBatch();
     if (target != state.target) {
         state.target = target;
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
@@ -95,22 +102,27 @@ void Render::setTarget(FrameBuffer* target, bool clear)
 
 void Render::setShader(Shader* shader)
 {
-    RenderState& state = top();
-    if (shader == state.shader)
+    top().shader = shader;
+    // GL may hold the batch's program while the top state names a default
+    // one: the caller may upload values to the program right after this.
+    makeProgramCurrent(shader);
+}
+
+void Render::makeProgramCurrent(Shader* shader)
+{
+    const GLuint program = shader ? shader->getProgram() : 0;
+    if (program == glProgram)
         return;
-    state.shader = shader;
-    if (!shader) {
-        glUseProgram(0);
-        return;
-    }
-    const GLuint program = shader->getProgram();
+    glProgram = program;
     glUseProgram(program);
+    if (!shader)
+        return;
     GLuint index = shader->getUniformBlockIndex("Uniforms");
     if (index != GL_INVALID_INDEX) {
         glUniformBlockBinding(program, index, 0);
         glBindBufferBase(GL_UNIFORM_BUFFER, 0, matricesBuffer);
     }
-    if (state.lightOn) {
+    if (top().lightOn) {
         index = shader->getUniformBlockIndex("Light");
         if (index != GL_INVALID_INDEX) {
             glUniformBlockBinding(program, index, 1);
@@ -133,16 +145,26 @@ void Render::popState()
         return;
     const RenderState& below = states[states.size() - 2];
     uploadMatrices(below);
-    glEnable(GL_DEPTH_TEST);
+    applyDepthTest(true);
     FrameBuffer* target = below.target;
     Shader* shader = below.shader;
     // Both compare with the entry that goes, so GL hears only of what differs.
     setTarget(target, false);
-    setShader(shader);
+    if (shader != top().shader)
+        setShader(shader);
     states.pop_back();
 }
 
 void Render::bindTexture(int unit, GLuint id)
+{
+    // The waiting runs bind their own textures on unit 0 when they are
+    // issued; they go first, so that this binding is the one that stays.
+    if (unit == 0 && !issuing)
+        flushBatch();
+    bindUnit(unit, id);
+}
+
+void Render::bindUnit(int unit, GLuint id)
 {
     if (unit < 0)
         return;
@@ -168,6 +190,9 @@ void Render::bindTexture(int unit, const TexturePtr& texture)
 
 void Render::forgetTexture(GLuint id)
 {
+    // The texture may be drawn by a waiting run, or be the target's picture.
+    if (!issuing)
+        flushBatch();
     for (GLuint& bound : boundTextures) {
         if (bound == id)
             bound = 0;
@@ -180,6 +205,8 @@ void Render::forgetShader(const Shader* shader)
         if (state.shader == shader)
             state.shader = nullptr;
     }
+    if (shader && shader->getProgram() == glProgram)
+        glProgram = NO_PROGRAM;
 }
 
 void Render::forgetTexture(const TexturePtr& texture)
@@ -254,14 +281,21 @@ void Render::present()
 {
     if (states.empty())
         return;
+    flushBatch();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     const Placement place
         = placePicture(windowMode, screenBuffer.width, screenBuffer.height, windowWidth, windowHeight);
+    // The world picture is copied over the whole placement: the window needs
+    // clearing only for the black bars beside a smaller picture, or under a
+    // screen shader, which blends.
+    const bool covered
+        = place.x == 0 && place.y == 0 && place.width == windowWidth && place.height == windowHeight;
+    if (!covered || screenShader.shader)
+        glClear(GL_COLOR_BUFFER_BIT);
 
     Camera identity;
     identity.setIdentity();
@@ -281,7 +315,7 @@ void Render::present()
     const GLint first = streamScratch(quad, 4);
     glViewport(place.x, place.y, place.width, place.height);
     // The composed layers are flat pictures: no depth test between them.
-    glDisable(GL_DEPTH_TEST);
+    applyDepthTest(false);
 
     const Mat4 unit = Mat4::identity();
     const Vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
@@ -306,7 +340,6 @@ void Render::present()
     }
     useVertexArray(0);
     SDL_GL_SwapWindow(window);
-    glClear(GL_COLOR_BUFFER_BIT);
 
     const RenderState last = states.front();
     states.clear();
@@ -323,7 +356,56 @@ void Render::present()
         interfaceUsed = false;
     }
     setTarget(&screenBuffer, true);
-    glEnable(GL_DEPTH_TEST);
+    applyDepthTest(true);
+}
+
+void Render::flush()
+{
+    if (states.empty())
+        return;
+    flushBatch();
+    makeProgramCurrent(top().shader);
+}
+
+void Render::applyDepthTest(bool on)
+{
+    depthTest = on;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+
+bool Render::beyondView(const Mat4& model, const Vertex* points, size_t count, float pixels) const
+{
+    const FrameBuffer* target = states.empty() ? nullptr : states.back().target;
+    if (!target || target->width <= 0 || target->height <= 0)
+        return false;
+    const Mat4 clip = viewProjection * model;
+    // Beyond each of the six planes of the view by more than the pixels
+    // (half a line's width, and a pixel for rounding) across, and by more
+    // than a thousandth of the depth range.
+    const float across = 1.0f + 2.0f * pixels / static_cast<float>(target->width);
+    const float down = 1.0f + 2.0f * pixels / static_cast<float>(target->height);
+    const float deep = 1.0f + 1e-3f;
+    size_t beyond[6] = {};
+    for (size_t i = 0; i < count; ++i) {
+        const Vec4& p = points[i].position;
+        const Vec4 c = clip * Vec4(p.x, p.y, p.z, 1.0f);
+        if (!(c.w > 0.0f))
+            return false; // behind a perspective camera's eye: not decided here
+        beyond[0] += c.x < -c.w * across;
+        beyond[1] += c.x > c.w * across;
+        beyond[2] += c.y < -c.w * down;
+        beyond[3] += c.y > c.w * down;
+        beyond[4] += c.z < -c.w * deep;
+        beyond[5] += c.z > c.w * deep;
+    }
+    for (size_t n : beyond) {
+        if (n == count)
+            return true;
+    }
+    return false;
 }
 
 void Render::enableQuadAttributes()

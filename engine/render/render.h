@@ -9,6 +9,17 @@
 // buffers into the window (letterboxed in the full-screen modes), swaps and
 // starts the next frame on cleared buffers.
 //
+// The sprite, image, line and polygon draws with the default programs are
+// batched (engine/render/batch.h): they wait in one vertex stream that
+// carries each draw's placement and tint and reach GL together, in their
+// order, through "shader/batch.glsl", which draws what the default programs
+// draw. The renderer issues them before anything that would see them
+// missing (a change of target or camera, one of its other draws, a texture
+// deleted, present); code that reads pixels or changes GL state itself
+// calls flush() first. A batched draw that lies wholly outside the view is
+// left out (it would not reach a pixel). Without the batch program every
+// draw goes to GL on its own, as the batched ones would.
+//
 // What every shader program is fed: the uniform block "Uniforms" (view, then
 // projection, std140) on binding point 0, "Light" on 1 while a light is on,
 // the uniforms "u_model" (mat4) and "u_color" (vec4), the drawn texture on
@@ -26,6 +37,7 @@
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
 #include "engine/math/vec4.h"
+#include "engine/render/batch.h"
 #include "engine/render/framebuffer.h"
 #include "engine/render/renderstate.h"
 #include "engine/render/shaderbinding.h"
@@ -110,11 +122,14 @@ public:
     // array of those bound for the next one; the others, and present, leave
     // vertex array 0 bound with its attributes disabled. Quads hang from the
     // orientation's position along its direction and against its up, in
-    // pixels.
+    // pixels. Batched draws (see above) touch GL only when they are issued.
     //
-    // The instance's current frame from the sprite's own vertex buffer (no
-    // upload), with the instance's binding, or the default image program
-    // when it has no shader; that program stays current afterwards.
+    // The instance's current frame, the quad the sprite made for it when it
+    // was finalised, with the instance's binding, or the default image
+    // program when it has no shader; that program stays the top state's
+    // afterwards. With the default program (and no values of its own) it is
+    // batched; with another its quad is drawn from the sprite's own vertex
+    // buffer.
     void drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::SpriteInstance& sprite);
     // The image's rectangle of its texture, with the top state's program
     // and tint.
@@ -123,7 +138,8 @@ public:
     // (0, 0) to (1, 1), with the top state's program and tint.
     void drawFrameBuffer(const Engine::Math::Orientation& at, const FrameBuffer& buffer);
     // A line 4 pixels wide in the applied camera's coordinates, in its own
-    // colour; the line width is 1 again afterwards.
+    // colour; the line width is 1 again afterwards. Like a polygon it leaves
+    // the depth test on and the top state as it was.
     void drawLine(const Vec4& from, const Vec4& to, const Vec4& colour);
     // A polygon in the applied camera's coordinates: its closed outline, then
     // a fan from the points' centre over it, each in its own colour. Fills
@@ -153,8 +169,18 @@ public:
     void drawModel(const Engine::Math::Orientation& at, Model& model);
 
     // Ends the frame: world picture, then the interface when it was used,
-    // into the window; swap; fresh state and cleared buffers.
+    // into the window; swap; fresh state and cleared buffers. The window is
+    // cleared only where the picture leaves bars (or for a screen shader,
+    // which blends): at the buffers' size the picture covers all of it.
     void present();
+
+    // Issues the batched draws still waiting and makes the top state's
+    // program current in GL again, so that GL holds what the draws so far
+    // have drawn and what the renderer's state says.
+    void flush();
+    // For tests: with false, every draw goes to GL on its own, as without
+    // the batch program (what waits is issued first). On by default.
+    void setBatching(bool on);
 
     // The placement of a buffer of c x d pixels in a window of w x h: unscaled
     // at the lower left corner in the windowed mode, else the largest centred
@@ -267,6 +293,10 @@ private:
     // The line of a GL error left pending, if any.
     static void logPendingError();
     bool loadDefaultShaders();
+    // Keeps the heap that the GL driver frees at the end of each frame (up to
+    // KEPT_FREE_BYTES) instead of handing it back to the system.
+    static void keepFreedMemory();
+    static constexpr int KEPT_FREE_BYTES = 64 * 1024 * 1024;
     // The interface camera, vsync, the GL state and the first render state.
     void startFirstFrame(int bufferWidth, int bufferHeight);
     // "image/loading.png" on the interface layer, presented once.
@@ -276,7 +306,37 @@ private:
     bool resizeBuffers(int width, int height);
 
     RenderState& top() { return states.back(); }
+    // Fills the "Uniforms" block, after issuing the batched draws made under
+    // the matrices it held.
     void uploadMatrices(const RenderState& state);
+    // Whether the points, placed by the row-major model matrix, all lie
+    // beyond one edge of the view of the matrices uploaded last by more than
+    // that many pixels of the top state's target: a draw of them, as wide
+    // as that on either side, could not reach a pixel, so the batch leaves
+    // it out.
+    bool beyondView(const Mat4& model, const Vertex* points, size_t count, float pixels) const;
+    // Makes the shader's program current in GL (binding its blocks) unless
+    // it is already; the top state is left alone.
+    void makeProgramCurrent(Shader* shader);
+    // The per-unit cache of bindTexture, without issuing the batch first.
+    void bindUnit(int unit, GLuint id);
+    // The depth test on or off in GL, and remembered for the batch.
+    void applyDepthTest(bool on);
+    // What a single line or polygon leaves behind that a batched one has to
+    // leave too: the depth test on, GL_TEXTURE_2D enabled.
+    void leaveAsAPrimitiveDoes();
+
+    // The batch (engine/render/render_batch.cpp).
+    // Loads "shader/batch.glsl" and makes the stream; without them every
+    // draw goes to GL on its own (a warning says so).
+    void startBatch();
+    // Whether the draws with the default image program, and the lines and
+    // polygons, go into the batch.
+    bool batchesImages() const;
+    bool batchesPrimitives() const;
+    // Issues the waiting runs in order and empties the batch; the batch
+    // program stays current in GL.
+    void flushBatch();
     // "u_model" and "u_color" of the top state's program, uploaded at every
     // draw: the program may have been given other values since the last one
     // (another binding's apply, a caller's own glUniform).
@@ -319,6 +379,17 @@ private:
         float textureWidth, float textureHeight);
     std::vector<Vertex> polygonVertices; // drawPolygon's list, kept to reuse its memory
     std::vector<RenderState> states;
+    Batch batch;
+    ShaderBinding batchShader;
+    Mat4 viewProjection = Mat4::identity(); // of the matrices uploaded last, row-major
+    // The program GL has current, which may be the batch's while the top
+    // state's is a default one; NO_PROGRAM when it is not known.
+    static constexpr GLuint NO_PROGRAM = ~0u;
+    GLuint glProgram = NO_PROGRAM;
+    bool depthTest = false; // what GL_DEPTH_TEST is, as the renderer set it
+    bool textures2D = false; // GL_TEXTURE_2D enabled, as a line or polygon leaves it
+    bool issuing = false; // flushBatch is running
+    bool batching = true; // setBatching
 };
 
 } // namespace Engine::Render

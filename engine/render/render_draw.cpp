@@ -1,5 +1,8 @@
 // The renderer's draw calls: sprites, images, textures, frame buffers,
-// lines, polygons and vertex buffers.
+// lines, polygons and vertex buffers. Those with the default programs go
+// into the batch (engine/render/render_batch.cpp issues it); the others,
+// and all of them without the batch program, issue what waits there first
+// and then go to GL on their own.
 #include "engine/render/render.h"
 
 #include "engine/graphics/sprite.h"
@@ -9,6 +12,12 @@
 namespace Engine::Render {
 
 namespace {
+
+// The width of drawLine's lines.
+constexpr float LINE_WIDTH = 4.0f;
+// How far beyond the view a batched draw may lie and still be drawn: far
+// more than rounding moves a vertex.
+constexpr float ROUNDING_PIXELS = 1.0f;
 
 void uploadColour(int location, const Vec4& colour)
 {
@@ -30,7 +39,6 @@ void Render::setModelAndColor(const Mat4& model, const Vec4& colour)
 void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float x, float y, float w, float h,
     float textureWidth, float textureHeight)
 {
-    bindTexture(0, texture);
     const float width = textureWidth > 0.0f ? textureWidth : 1.0f;
     const float height = textureHeight > 0.0f ? textureHeight : 1.0f;
     const float u0 = x / width;
@@ -46,6 +54,15 @@ void Render::drawQuad(const Engine::Math::Orientation& at, GLuint texture, float
     quad[2].uv = Vec4(u1, v1, 0.0f);
     quad[3].position = Vec4(0.0f, -h, 0.0f);
     quad[3].uv = Vec4(u0, v1, 0.0f);
+    if (batchesImages() && top().shader == defaultImageShader.shader.get()) {
+        const Mat4 model = at.getMatrix();
+        if (!beyondView(model, quad, 4, ROUNDING_PIXELS))
+            batch.addQuad(quad, model, top().colour, texture, depthTest);
+        return;
+    }
+    flushBatch();
+    makeProgramCurrent(top().shader);
+    bindTexture(0, texture);
     const GLint first = streamScratch(quad, 4);
     setModelAndColor(at.getMatrix(), top().colour);
     drawScratch(GL_QUADS, first, 4);
@@ -108,6 +125,23 @@ void Render::drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::S
     if (vertices.getId() == 0 || !vertices.getPending().empty() || frame->vertexIndex < 0
         || static_cast<unsigned>(frame->vertexIndex) + 4 > vertices.getCount())
         return;
+    // With the default program and no values of its own the binding's use
+    // uploads nothing: the frame's quad joins the batch, from the copy the
+    // sprite keeps of its vertex buffer.
+    const Engine::Render::ShaderBinding& own = instance.shader;
+    const bool plain
+        = !own.shader || (own.shader.get() == defaultImageShader.shader.get() && own.uniforms.empty());
+    const size_t index = static_cast<size_t>(frame->vertexIndex);
+    if (plain && batchesImages() && index + 4 <= sprite->vertices.size()) {
+        top().shader = defaultImageShader.shader.get();
+        const TexturePtr& texture = frame->image->getTexture();
+        const Mat4 model = at.getMatrix();
+        if (!beyondView(model, &sprite->vertices[index], 4, ROUNDING_PIXELS))
+            batch.addQuad(
+                &sprite->vertices[index], model, top().colour, texture ? texture->getId() : 0, depthTest);
+        return;
+    }
+    flushBatch();
     useShader(instance.shader.shader ? instance.shader : defaultImageShader);
     bindTexture(0, frame->image->getTexture());
     useVertexArray(0);
@@ -120,19 +154,27 @@ void Render::drawSprite(const Engine::Math::Orientation& at, Engine::Graphics::S
 
 void Render::drawLine(const Vec4& from, const Vec4& to, const Vec4& colour)
 {
-    pushState();
     Vertex line[2] = {};
     line[0].position = Vec4(from.x, from.y, from.z);
     line[1].position = Vec4(to.x, to.y, to.z);
     line[1].uv = Vec4(1.0f, 1.0f, 0.0f);
+    if (batchesPrimitives()) {
+        if (!beyondView(Mat4::identity(), line, 2, LINE_WIDTH / 2 + ROUNDING_PIXELS))
+            batch.addPrimitive(GL_LINES, line, 2, colour, depthTest, LINE_WIDTH);
+        leaveAsAPrimitiveDoes();
+        return;
+    }
+    flushBatch();
+    pushState();
     const GLint first = streamScratch(line, 2);
     useShader(defaultPrimitiveShader);
     if (Shader* shader = top().shader)
         uploadColour(shader->getUniformLocation("u_color"), colour);
-    glLineWidth(4.0f);
+    glLineWidth(LINE_WIDTH);
     glDisable(GL_TEXTURE_2D);
     drawScratch(GL_LINES, first, 2);
     glEnable(GL_TEXTURE_2D);
+    textures2D = true;
     glLineWidth(1.0f);
     popState();
 }
@@ -141,7 +183,6 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
 {
     if (points.empty())
         return;
-    pushState();
     const size_t n = points.size();
     const float count = static_cast<float>(n);
     Vec4 centre;
@@ -157,6 +198,16 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
     for (size_t i = 0; i < n; ++i)
         polygonVertices[i + 1].position = Vec4(points[i].x, points[i].y, points[i].z);
     polygonVertices[n + 1].position = polygonVertices[1].position;
+    if (batchesPrimitives()) {
+        if (!beyondView(Mat4::identity(), polygonVertices.data() + 1, n, 0.5f + ROUNDING_PIXELS)) {
+            batch.addPrimitive(GL_LINE_STRIP, polygonVertices.data() + 1, n + 1, outline, depthTest, 1.0f);
+            batch.addPrimitive(GL_TRIANGLE_FAN, polygonVertices.data(), n + 2, fill, depthTest, 1.0f);
+        }
+        leaveAsAPrimitiveDoes();
+        return;
+    }
+    flushBatch();
+    pushState();
     const GLint first = streamScratch(polygonVertices.data(), polygonVertices.size());
     useShader(defaultPrimitiveShader);
     glDisable(GL_TEXTURE_2D);
@@ -167,7 +218,19 @@ void Render::drawPolygon(const std::vector<Vec4>& points, const Vec4& outline, c
     uploadColour(colourAt, fill);
     drawScratch(GL_TRIANGLE_FAN, first, static_cast<GLsizei>(n + 2));
     glEnable(GL_TEXTURE_2D);
+    textures2D = true;
     popState();
+}
+
+void Render::leaveAsAPrimitiveDoes()
+{
+    // The state's pop after a single one turns the depth test on.
+    if (!depthTest)
+        applyDepthTest(true);
+    if (!textures2D) {
+        glEnable(GL_TEXTURE_2D);
+        textures2D = true;
+    }
 }
 
 void Render::drawVertexBuffer(const Engine::Math::Orientation& at, VertexBuffer& buffer)
@@ -188,6 +251,8 @@ void Render::drawVertexBuffer(const Engine::Math::Orientation& at, VertexBuffer&
         end = count;
     if (end <= first)
         return;
+    flushBatch();
+    makeProgramCurrent(top().shader);
     useVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.getId());
     VertexBuffer::enableAttributes();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <malloc.h>
 
 namespace Engine::Render {
 
@@ -60,6 +61,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
         return true;
     }
     Log::info(LOG_HERE, "Render.init: Startowanie rendera...");
+    keepFreedMemory();
     Log::debug(LOG_HERE, "Render.init: [%dx%dpx][title \"%s\"][icon \"%s\"][mode %s]", width, height,
         title.c_str(), iconPath.c_str(), modeWord(mode));
     logVideoDevices();
@@ -73,6 +75,7 @@ bool Render::init(int width, int height, const std::string& title, const std::st
     logContext();
     if (!startGlew() || !makeBuffers(bufferWidth, bufferHeight) || !loadDefaultShaders())
         return false;
+    startBatch();
     startFirstFrame(bufferWidth, bufferHeight);
     showLoadingPicture();
     return true;
@@ -285,6 +288,17 @@ bool Render::loadDefaultShaders()
     return true;
 }
 
+void Render::keepFreedMemory()
+{
+    // A software GL driver builds each frame's scene on the heap (the binned
+    // commands and a copy of the fragment state for every texture change,
+    // some tens of MB on a busy board) and frees it when the frame is done.
+    // The C library would then hand the top of the heap back to the system
+    // and fault it in again, page by page, in the next frame, which costs
+    // more than the drawing itself. Freed memory up to this much stays.
+    mallopt(M_TRIM_THRESHOLD, KEPT_FREE_BYTES);
+}
+
 void Render::startFirstFrame(int bufferWidth, int bufferHeight)
 {
     interfaceCamera.setScreen(static_cast<float>(bufferWidth), static_cast<float>(bufferHeight));
@@ -294,7 +308,7 @@ void Render::startFirstFrame(int bufferWidth, int bufferHeight)
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
+    applyDepthTest(true);
     glDepthFunc(GL_LESS);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 
@@ -327,6 +341,12 @@ void Render::showLoadingPicture()
 
 void Render::free()
 {
+    // What still waits is dropped with the context.
+    batch.free();
+    batchShader = ShaderBinding();
+    glProgram = NO_PROGRAM;
+    depthTest = false;
+    textures2D = false;
     if (scratchArray != 0) {
         glDeleteVertexArrays(1, &scratchArray);
         scratchArray = 0;

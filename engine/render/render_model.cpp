@@ -12,10 +12,13 @@ void Render::drawModel(const Engine::Math::Orientation& at, Model& model)
     const unsigned count = buffer.getCount();
     if (count == 0 || buffer.getId() == 0)
         return;
+    flushBatch();
     pushState();
     ShaderBinding& binding = model.getShader();
     if (binding.shader)
         useShader(binding);
+    else
+        makeProgramCurrent(top().shader);
     Shader* shader = top().shader;
     if (!shader) {
         popState();

@@ -140,13 +140,7 @@ void Render::useScreenTarget() { setTarget(&screenBuffer, false); }
 
 void Render::useDefaultShader() { useShader(defaultImageShader); }
 
-void Render::setDepthTest(bool on)
-{
-    if (on)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
-}
+void Render::setDepthTest(bool on) { applyDepthTest(on); }
 
 void Render::getWindowSize(int* width, int* height) const
 {

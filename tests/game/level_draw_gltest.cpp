@@ -1,18 +1,25 @@
 // Drawing the level: which tile each field shows, the highlight's tint and
-// its reset, and the order of the passes (flat buildings before the depth
-// test, the others and the units after it).
+// its reset, the order of the passes (flat buildings before the depth test,
+// the others and the units after it), and that a frame of the late-game
+// board allocates nothing once it has run.
 #include "game/level.h"
 
 #include "engine/graphics/imagemanager.h"
 #include "engine/math/camera.h"
 #include "engine/render/render.h"
+#include "game/random.h"
+#include "game/rules.h"
 #include "game/turret.h"
+#include "game/uenemyinfantry.h"
 #include "game/unit.h"
+#include "support/allocationcounter.h"
 #include "support/glfixture.h"
+#include "support/lategameboard.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using Engine::Graphics::ImageManager;
@@ -175,4 +182,49 @@ TEST_F(LevelDrawTest, ABoardWithoutFieldsDrawsOnlyWhatIsOnIt)
     ASSERT_EQ(1u, seen.size());
     EXPECT_TRUE(seen[0].depthTest);
     EXPECT_EQ(Vec4(1, 1, 1, 1), render->getColor());
+}
+
+namespace {
+
+class LateGameDrawTest : public GLTest { };
+
+} // namespace
+
+TEST_F(LateGameDrawTest, AFrameOfTheLateGameBoardAllocatesNothingOnceItHasRun)
+{
+    Game::Random::seed(1);
+    Game::UEnemyInfantry::seedShuffle(1);
+    Game::Level level;
+    level.setSoundSink([](const std::string&, int) {});
+    LateGameBoard board;
+    ASSERT_TRUE(board.build(level));
+    Game::setRules(LateGameBoard::rules());
+    for (int i = 1; i <= 64; ++i) {
+        level.update(0.016f);
+        if (i % 16 == 0)
+            board.refill(level);
+    }
+    Game::setRules(0);
+    ASSERT_GT(LateGameBoard::liveParticles(level), 0);
+
+    Render* render = Render::getInstance();
+    const Engine::Render::FrameBuffer& screen = render->getScreenBuffer();
+    Camera camera;
+    camera.setOrthographic(
+        static_cast<float>(screen.width), static_cast<float>(screen.height), 1.0f, 4000.0f);
+    const int middle = LateGameBoard::SIZE / 2;
+    camera.orbit(level.fieldCentre(FieldPos(middle, middle)), 45.0f, 30.0f, 1024.0f);
+    camera.updateView();
+    // The world layer of a play frame, issued and presented.
+    auto frame = [&] {
+        render->setLayer(Render::LAYER_WORLD);
+        render->applyCamera(camera);
+        level.draw(1.0f);
+        render->present();
+    };
+    frame();
+    frame();
+    AllocationCounter counter;
+    frame();
+    EXPECT_EQ(0, counter.stop());
 }

@@ -7,7 +7,8 @@
 # refuses unless it is scaled down. A run that reaches the main loop is
 # ended with SIGTERM, which SDL turns into a window close. Every run must
 # end with the exit code the program entry gives (0 for a bad picture or
-# font, which is left out; 68 for a bad default shader, which stops the
+# font, which is left out, and for a bad batch shader, without which every
+# draw goes to GL on its own; 68 for a bad default shader, which stops the
 # renderer; 88 for a bad menu background, without which no game starts),
 # log an error or warning line naming the file, and leave no sanitizer
 # report. data/ itself is never changed.
@@ -26,6 +27,7 @@ startup_files=(
     "shader/default_image.glsl 68"
     "shader/uniforms.glsl 68"
     "shader/default_primitive.glsl 68"
+    "shader/batch.glsl 0"
     "image/menu_bg.png 88"
     "font/dejavu.xml 0"
     "font/dejavu.png 0"

@@ -175,7 +175,9 @@ void GLTest::SetUp()
 Rgba readPixel(GLuint fbo, int height, int x, int y)
 {
     // Every draw and swap issued so far is done before the pixel is read: a
-    // picture still on its way cannot pass for the one asked about.
+    // picture still on its way (or still in the renderer's batch) cannot
+    // pass for the one asked about.
+    Render::getInstance()->flush();
     glFinish();
     if (fbo == 0) {
         const std::vector<Rgba> pixel = windowRectangle(x, y, 1, 1);
@@ -192,6 +194,7 @@ Rgba readPixel(GLuint fbo, int height, int x, int y)
 
 std::vector<Rgba> readWindow()
 {
+    Render::getInstance()->flush();
     glFinish();
     int width = 0;
     int height = 0;

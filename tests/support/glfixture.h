@@ -65,8 +65,9 @@ inline constexpr Rgba NOTHING { 0, 0, 0, 0 };
 
 // The pixel (x, y) of a frame buffer, y counted from its top row. fbo 0 reads
 // the renderer's window as the display shows it after the last present
-// (alpha 255). Waits for all pending drawing first (glFinish). Leaves the
-// read binding as it found it.
+// (alpha 255). Waits for all pending drawing first (Render::flush, which
+// issues the renderer's batched draws, then glFinish). Leaves the read
+// binding as it found it.
 Rgba readPixel(GLuint fbo, int height, int x, int y);
 
 // The whole window as the display shows it, row by row from the top, in one

@@ -336,10 +336,8 @@ void Text::renderLines()
     render->applyCamera(camera);
     render->setColor(Vec4(1.0f, 1.0f, 1.0f, alpha));
 
-    // Each glyph's quad already lies in the font sprite's vertex buffer, at
-    // the frame's origin: drawn from there (moved so that its corner is on
-    // the pen) it is the glyph's image without a vertex upload per glyph.
-    Engine::Render::VertexBuffer* quads = font.sprite ? &font.sprite->vertexBuffer : nullptr;
+    // Each glyph is its image with its top left corner on the pen; the
+    // renderer batches the glyphs of a box into one draw.
     Engine::Math::Orientation at(
         Vec4(0.0f, 0.0f, 0.0f), Vec4(1.0f, 0.0f, 0.0f), Vec4(0.0f, 1.0f, 0.0f), Vec4(1.0f, 1.0f, 1.0f));
     for (const TextLine& line : lines) {
@@ -353,13 +351,11 @@ void Text::renderLines()
         const int end = line.start + line.length;
         for (int i = line.start; i < end; ++i) {
             const unsigned char b = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
-            if (quads && !glyphs.empty() && b > 32) {
+            if (!glyphs.empty() && b > 32) {
                 const SpriteFrame* frame = glyphOf(b).frame;
-                if (frame) {
-                    render->bindTexture(0, frame->image->getTexture());
-                    at.position = Vec4(static_cast<float>(penX - frame->originX),
-                        static_cast<float>(penY - frame->originY), 0.0f);
-                    render->drawVertexBuffer(at, *quads, frame->vertexIndex, frame->vertexIndex + 4);
+                if (frame && frame->image) {
+                    at.position = Vec4(static_cast<float>(penX), static_cast<float>(penY), 0.0f);
+                    render->drawImage(at, frame->image);
                 }
             }
             penX += getAdvance(b, penX);

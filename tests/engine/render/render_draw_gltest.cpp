@@ -33,9 +33,11 @@ struct Calls {
     static inline int matrices = 0;
     static inline int vectors = 0;
     static inline int programs = 0;
+    static inline int multiDraws = 0;
     static inline PFNGLUNIFORMMATRIX4FVPROC matrix = nullptr;
     static inline PFNGLUNIFORM4FVPROC vector = nullptr;
     static inline PFNGLUSEPROGRAMPROC program = nullptr;
+    static inline PFNGLMULTIDRAWARRAYSPROC multiDraw = nullptr;
 
     static void GLAPIENTRY countMatrix(GLint l, GLsizei n, GLboolean t, const GLfloat* v)
     {
@@ -52,22 +54,30 @@ struct Calls {
         ++programs;
         program(p);
     }
+    static void GLAPIENTRY countMultiDraw(GLenum mode, const GLint* first, const GLsizei* count, GLsizei n)
+    {
+        ++multiDraws;
+        multiDraw(mode, first, count, n);
+    }
 
     Calls()
     {
-        matrices = vectors = programs = 0;
+        matrices = vectors = programs = multiDraws = 0;
         matrix = __glewUniformMatrix4fv;
         vector = __glewUniform4fv;
         program = __glewUseProgram;
+        multiDraw = __glewMultiDrawArrays;
         __glewUniformMatrix4fv = countMatrix;
         __glewUniform4fv = countVector;
         __glewUseProgram = countProgram;
+        __glewMultiDrawArrays = countMultiDraw;
     }
     ~Calls()
     {
         __glewUniformMatrix4fv = matrix;
         __glewUniform4fv = vector;
         __glewUseProgram = program;
+        __glewMultiDrawArrays = multiDraw;
     }
 };
 
@@ -378,23 +388,56 @@ TEST_F(DrawTest, ASpriteProgramStaysCurrentUntilPresentAndItsLayerIsBoundEveryTi
     EXPECT_EQ(defaultProgram, integer(GL_CURRENT_PROGRAM));
 }
 
-TEST_F(DrawTest, DrawingASpriteAgainAllocatesNothingAndGivesItsPlaceAndTintEveryTime)
+TEST_F(DrawTest, DrawingSpritesAndBarsAgainAllocatesNothingAndGivesEachItsPlaceAndTint)
 {
     SpriteInstance sprite(spriteFile("many.xml"));
     ASSERT_NE(nullptr, sprite.sprite);
     render->setLayer(Render::LAYER_INTERFACE);
-    // The driver makes what it needs for these draws on the first few.
-    for (int i = 0; i < 10; ++i)
-        render->drawSprite(onScreen(static_cast<float>(10 + i), 10), sprite);
+    const Vec4 white(1, 1, 1, 1);
+    const Vec4 red(1.0f, 0.25f, 0.25f, 1.0f);
+    std::vector<Vec4> bar(4);
+    // A row of sprites, every other one tinted, each with a bar under it as
+    // the units have; then what the row has drawn is issued.
+    auto row = [&](float y) {
+        for (int i = 0; i < 100; ++i) {
+            const float x = static_cast<float>(20 + 10 * i);
+            render->setColor(i % 2 ? red : white);
+            render->drawSprite(onScreen(x, y), sprite);
+            render->setColor(white);
+            bar = { Vec4(x - 4, y + 2, 0), Vec4(x + 4, y + 2, 0), Vec4(x + 4, y + 4, 0),
+                Vec4(x - 4, y + 4, 0) };
+            render->drawPolygon(bar, Vec4(0, 0, 0, 0), Vec4(0, 1, 0, 1));
+        }
+    };
+    // The driver and the renderer make what they need on the first row.
+    row(20);
+    render->flush();
 
-    Calls calls;
     AllocationCounter counter;
-    for (int i = 0; i < 100; ++i)
-        render->drawSprite(onScreen(static_cast<float>(20 + i), 20), sprite);
+    Calls calls;
+    row(40);
+    // The draws wait: no program switch, no uniform and no draw per sprite
+    // or bar, their places and tints go with their vertices.
+    EXPECT_EQ(0, Calls::programs);
+    EXPECT_EQ(0, Calls::matrices);
+    EXPECT_EQ(0, Calls::vectors);
+    EXPECT_EQ(0, Calls::multiDraws);
+    render->flush();
     EXPECT_EQ(0, counter.stop());
-    EXPECT_EQ(100, Calls::matrices);
-    EXPECT_EQ(100, Calls::vectors);
-    EXPECT_EQ(0, Calls::programs); // the program stays current
+    // Issued, GL has the top state's program current again.
+    EXPECT_EQ(static_cast<GLint>(render->getState().shader->getProgram()), integer(GL_CURRENT_PROGRAM));
+
+    for (int i : { 0, 1, 50, 99 }) {
+        const int x = 20 + 10 * i;
+        // The anchor (4, 8) of the 8 x 8 frame lies on (x, 40); white
+        // bottom right, tinted on every other sprite.
+        const Rgba corner = interfacePixel(x + 2, 38);
+        EXPECT_EQ(255, corner.r) << i;
+        EXPECT_NEAR(i % 2 ? 64 : 255, corner.g, 1) << i;
+        EXPECT_EQ(RED, interfacePixel(x - 4, 32)) << i;
+        EXPECT_EQ(NOTHING, interfacePixel(x + 5, 36)) << i;
+        EXPECT_EQ(GREEN, interfacePixel(x, 43)) << i;
+    }
 }
 
 TEST_F(DrawTest, ATintChangedBehindTheRenderersBackIsGivenAgainAtTheNextDraw)

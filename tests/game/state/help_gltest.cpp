@@ -34,6 +34,8 @@ struct Box {
 
 Box drawnPixels(int x, int y, int w, int h)
 {
+    // The renderer's batched draws reach the buffer first.
+    Render::getInstance()->flush();
     const Engine::Render::FrameBuffer& buffer = Render::getInstance()->getInterfaceBuffer();
     std::vector<Rgba> rows(static_cast<size_t>(w) * h);
     GLint previous = 0;
