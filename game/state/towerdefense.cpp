@@ -77,8 +77,8 @@ bool TowerDefense::init(Application* application)
         return false;
     }
     const Render* render = Render::getInstance();
-    camera.setOrthographic(
-        static_cast<float>(render->getScreenWidth()), static_cast<float>(render->getScreenHeight()), 1.0f, 4000.0f);
+    camera.setOrthographic(static_cast<float>(render->getScreenWidth()),
+        static_cast<float>(render->getScreenHeight()), 1.0f, 4000.0f);
     camera.orbit(level.fieldCentre(FieldPos(0, 0)), 45.0f, 30.0f, 1024.0f);
     camera.updateView();
     if (!level.buildTurret(FieldPos(0, 0), Turret::PLAYER_BASE)) {

@@ -75,8 +75,8 @@ void Button::draw(float)
 
     if (hovered && tooltipBackground.sprite) {
         const Size box = frameSize(tooltipBackground);
-        const Point place
-            = placeTooltip(hoverPoint, render->getScreenWidth(), render->getScreenHeight(), box.width, box.height);
+        const Point place = placeTooltip(
+            hoverPoint, render->getScreenWidth(), render->getScreenHeight(), box.width, box.height);
         render->drawSprite(screenAt(place.x, place.y), tooltipBackground);
         tooltip.draw(screenAt(place.x + TOOLTIP_MARGIN, place.y + TOOLTIP_MARGIN));
     }
