@@ -5,7 +5,6 @@
 // Pure: no engine header, nothing to own. Main thread only.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 
 namespace Game {
@@ -36,7 +35,6 @@ public:
     static constexpr const char* START_FILES[]
         = { "image/icon.png", "image/loading.png", "shader/default_image.glsl", "shader/uniforms.glsl",
               "shader/default_primitive.glsl", "image/menu_bg.png", "font/dejavu.xml", "font/dejavu.png" };
-    static constexpr size_t START_FILE_COUNT = sizeof(START_FILES) / sizeof(START_FILES[0]);
 
     // At least WINDOW_WIDTH wide and WINDOW_HEIGHT high.
     static bool windowFits(int width, int height);

@@ -108,29 +108,25 @@ void Batch::addDraw(GLenum mode, GLuint texture, bool textured, bool depthTest, 
 void Batch::addQuad(const Vertex* quad, const Mat4& model, const Vec4& colour, GLuint texture, bool depthTest)
 {
     addDraw(GL_QUADS, texture, true, depthTest, 1.0f, 4);
-    BatchVertex v = common(model, colour, 1.0f);
-    for (int i = 0; i < 4; ++i) {
-        v.position[0] = quad[i].position.x;
-        v.position[1] = quad[i].position.y;
-        v.position[2] = quad[i].position.z;
-        v.uv[0] = quad[i].uv.x;
-        v.uv[1] = quad[i].uv.y;
-        vertices.push_back(v);
-    }
+    append(quad, 4, common(model, colour, 1.0f));
 }
 
 void Batch::addPrimitive(
     GLenum mode, const Vertex* points, size_t count, const Vec4& colour, bool depthTest, float lineWidth)
 {
     addDraw(mode, 0, false, depthTest, lineWidth, count);
-    BatchVertex v = common(Mat4::identity(), colour, 0.0f);
+    append(points, count, common(Mat4::identity(), colour, 0.0f));
+}
+
+void Batch::append(const Vertex* points, size_t count, BatchVertex shared)
+{
     for (size_t i = 0; i < count; ++i) {
-        v.position[0] = points[i].position.x;
-        v.position[1] = points[i].position.y;
-        v.position[2] = points[i].position.z;
-        v.uv[0] = points[i].uv.x;
-        v.uv[1] = points[i].uv.y;
-        vertices.push_back(v);
+        shared.position[0] = points[i].position.x;
+        shared.position[1] = points[i].position.y;
+        shared.position[2] = points[i].position.z;
+        shared.uv[0] = points[i].uv.x;
+        shared.uv[1] = points[i].uv.y;
+        vertices.push_back(shared);
     }
 }
 

@@ -95,6 +95,9 @@ private:
     // A new draw of count vertices from the end of the stream, in the last
     // run when it has this state, else in a new one.
     void addDraw(GLenum mode, GLuint texture, bool textured, bool depthTest, float lineWidth, size_t count);
+    // Appends the points' positions and texture coordinates, each with what
+    // the draw's vertices share (colour, matrix, flag).
+    void append(const Vertex* points, size_t count, BatchVertex shared);
 
     // Room for several frames of a busy board before the buffer is given
     // fresh storage.

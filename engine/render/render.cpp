@@ -159,7 +159,7 @@ void Render::bindTexture(int unit, GLuint id)
 {
     // The waiting runs bind their own textures on unit 0 when they are
     // issued; they go first, so that this binding is the one that stays.
-    if (unit == 0 && !issuing)
+    if (unit == 0)
         flushBatch();
     bindUnit(unit, id);
 }
@@ -191,8 +191,7 @@ void Render::bindTexture(int unit, const TexturePtr& texture)
 void Render::forgetTexture(GLuint id)
 {
     // The texture may be drawn by a waiting run, or be the target's picture.
-    if (!issuing)
-        flushBatch();
+    flushBatch();
     for (GLuint& bound : boundTextures) {
         if (bound == id)
             bound = 0;

@@ -52,18 +52,13 @@ void Render::flushBatch()
     batch.upload();
     const GLint* firsts = batch.getFirsts();
     const GLsizei* counts = batch.getCounts();
-    bool depth = depthTest;
+    const bool depthBefore = depthTest;
     float lineWidth = 1.0f;
     for (const Batch::Run& run : batch.getRuns()) {
         if (run.textured)
             bindUnit(0, run.texture);
-        if (run.depthTest != depth) {
-            depth = run.depthTest;
-            if (depth)
-                glEnable(GL_DEPTH_TEST);
-            else
-                glDisable(GL_DEPTH_TEST);
-        }
+        if (run.depthTest != depthTest)
+            applyDepthTest(run.depthTest);
         if (run.lineWidth != lineWidth) {
             lineWidth = run.lineWidth;
             glLineWidth(lineWidth);
@@ -78,8 +73,8 @@ void Render::flushBatch()
     // GL's state as the renderer's says it is.
     if (lineWidth != 1.0f)
         glLineWidth(1.0f);
-    if (depth != depthTest)
-        applyDepthTest(depthTest);
+    if (depthTest != depthBefore)
+        applyDepthTest(depthBefore);
     batch.clear();
     issuing = false;
 }

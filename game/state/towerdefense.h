@@ -24,13 +24,15 @@
 // The seams: the mouse, keyboard and modifier state come through an input
 // function (default: SDL's own state queries); the state's click and error
 // sounds, the level's samples and the music box's notes each through a
-// Game::SoundSink of their own (each defaulting to the sound player). The pure functions below (camera maths,
-// animation steps, wheel, key and flag tables, end of game, selection rules, heads-up text) need nothing.
-// init, update and render need the renderer started: the labels, tooltips and heads-up text are
-// Engine::Graphics::UI::Text boxes with their own frame buffers. Sources: towerdefense.cpp (life cycle, the
-// step, input and modes), towerdefense_camera.cpp (pan, clamp and animation), towerdefense_rules.cpp (the
-// other pure rules and their tables), towerdefense_interface.cpp (side bar, heads-up text, drawing). Main
-// thread only.
+// Game::SoundSink of their own (each defaulting to the sound player). The
+// pure functions below (camera maths, animation steps, wheel, key and flag
+// tables, end of game, selection rules, heads-up text) need nothing. init,
+// update and render need the renderer started: the labels, tooltips and
+// heads-up text are Engine::Graphics::UI::Text boxes with their own frame
+// buffers. Sources: towerdefense.cpp (life cycle, the step, input and modes),
+// towerdefense_camera.cpp (pan, clamp and animation), towerdefense_rules.cpp
+// (the other pure rules and their tables), towerdefense_interface.cpp (side
+// bar, heads-up text, drawing). Main thread only.
 #pragma once
 
 #include "engine/core/appeventlistener.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -59,7 +60,7 @@ TEST(Startup, TheFirstMissingStartFileIsTheFirstInReadingOrder)
         { "the menu's background", { "image/menu_bg.png" }, "image/menu_bg.png" },
         { "the last one", { "font/dejavu.png" }, "font/dejavu.png" },
         // Started from another folder: nothing is there, the icon is read first.
-        { "none there", { Startup::START_FILES, Startup::START_FILES + Startup::START_FILE_COUNT },
+        { "none there", { std::begin(Startup::START_FILES), std::end(Startup::START_FILES) },
             "image/icon.png" },
     };
     for (const Case& c : cases) {
