@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 using Engine::Base::ApplicationState;
@@ -165,6 +166,10 @@ void Application::pollEvents()
         case SDL_MOUSEBUTTONUP: {
             int x = event.button.x;
             int y = event.button.y;
+            if (event.type == SDL_MOUSEBUTTONDOWN
+                    ? !takesPress(x, y, event.button.button, event.button.clicks)
+                    : !takesRelease(event.button.button))
+                break;
             toPicture(&x, &y);
             sendEvent({ event.type == SDL_MOUSEBUTTONDOWN ? AppEvent::MOUSE_DOWN : AppEvent::MOUSE_UP, x, y,
                 event.button.button });
@@ -177,6 +182,30 @@ void Application::pollEvents()
             break;
         }
     }
+}
+
+bool Application::takesPress(int x, int y, int button, int clicks)
+{
+    const uint32_t bit = 1u << (button & 31);
+    const bool again = clicks >= 2 && button == series.button && std::abs(x - series.x) <= DOUBLE_CLICK_RADIUS
+        && std::abs(y - series.y) <= DOUBLE_CLICK_RADIUS;
+    if (!again)
+        series = PressSeries { x, y, button, screen };
+    if (!again || series.screen == screen) {
+        droppedPresses &= ~bit;
+        return true;
+    }
+    droppedPresses |= bit;
+    return false;
+}
+
+bool Application::takesRelease(int button)
+{
+    const uint32_t bit = 1u << (button & 31);
+    if (!(droppedPresses & bit))
+        return true;
+    droppedPresses &= ~bit;
+    return false;
 }
 
 bool Application::toPicture(int* x, int* y) const
@@ -258,6 +287,7 @@ bool Application::pushState(ApplicationState* state)
     Log::info(LOG_HERE, "Application.pushState: Inicjalizacja...");
     if (state->init(this)) {
         states.push_back(state);
+        screenChanged();
         Log::ok(LOG_HERE, "Application.pushState: Nowy stan wrzucony na stos");
         return true;
     }
@@ -293,6 +323,7 @@ bool Application::popState()
     if (found != states.rend())
         states.erase(std::next(found).base());
     delete top;
+    screenChanged();
 
     if (running && !states.empty() && pendingPops <= 1) {
         Log::info(LOG_HERE, "Application.popState: Wznawianie poprzedniego stanu, \"%s\"...",
@@ -312,6 +343,8 @@ bool Application::requestPop()
 }
 
 void Application::quit() { running = false; }
+
+void Application::screenChanged() { ++screen; }
 
 void Application::addListener(int type, AppEventListener* listener) { listeners[type].push_back(listener); }
 

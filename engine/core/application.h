@@ -10,6 +10,17 @@
 // loading picture showed) is dropped: it was aimed at nothing on the screen.
 // Window and quit events are kept.
 //
+// So are the later presses of a double-click that would land on another
+// screen than its first press: the buttons of successive windows stand at
+// the same places, and the player aimed them all at the first. A press that
+// SDL counts as the second (third, ...) of a multi-click and that lies
+// within DOUBLE_CLICK_RADIUS window pixels of the series' first press, with
+// the same button, is dropped (its release with it) when the screen has
+// changed since that first press; SDL's own radius spans a whole menu row,
+// hence the place of the first press. The screen changes with every push
+// and pop, and whenever a state shows another window of its own and says
+// so (screenChanged). Every other press is delivered, whatever its timing.
+//
 // Three small seams keep the loop free of the renderer and of real time:
 //   setPresentHook  what ends each drawn frame; the program entry sets it to
 //                   the renderer's present (default: nothing)
@@ -59,6 +70,9 @@ public:
     bool requestPop();
     // Clears the running flag; the frame in progress is still finished.
     void quit();
+    // Another window or state now takes the player's clicks; push and pop
+    // call it themselves.
+    void screenChanged();
 
     // Registers `listener` for one event type (no check for duplicates).
     void addListener(int type, Engine::Core::AppEventListener* listener);
@@ -97,13 +111,31 @@ public:
     float getAverageRenderTime() const { return averageRenderTime; }
     float getFramesPerSecond() const { return framesPerSecond; }
 
+    // How far, in window pixels along x and along y, a later press of a
+    // multi-click may lie from its first press to belong to it.
+    static constexpr int DOUBLE_CLICK_RADIUS = 5;
+
 private:
     static constexpr uint32_t STEP_MS = 16;
     static constexpr int MAX_STEPS_PER_FRAME = 5;
 
+    // The first press of the last multi-click, where it was made in window
+    // pixels and the screen it was made on.
+    struct PressSeries {
+        int x = 0;
+        int y = 0;
+        int button = 0; // none yet
+        uint32_t screen = 0;
+    };
+
     // Takes the key, mouse and wheel events queued so far off SDL's queue.
     static void dropQueuedInput();
     void pollEvents();
+    // Whether a press at (x, y) in window pixels, SDL's `clicks`-th in a row,
+    // reaches the listeners (see the top of this file); false marks its
+    // button's next release to be dropped as well.
+    bool takesPress(int x, int y, int button, int clicks);
+    bool takesRelease(int button);
     // The delta (dx, dy) of a motion that ended at (x, y), window pixels, in
     // picture pixels: the difference of the picture positions of its ends.
     void motionInPicture(int x, int y, int dx, int dy, int* pictureDx, int* pictureDy) const;
@@ -118,6 +150,9 @@ private:
     float averageRenderTime = 0.0f; // ms per drawn frame
     float framesPerSecond = 0.0f; // frames drawn in the last measured second
     int pendingPops = 0;
+    uint32_t screen = 0; // raised by screenChanged
+    PressSeries series;
+    uint32_t droppedPresses = 0; // bit b: the last press of button b was dropped
 
     std::function<void()> presentHook;
     std::function<uint32_t()> clock;

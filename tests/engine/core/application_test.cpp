@@ -906,6 +906,88 @@ TEST_F(ApplicationTest, SeamsFallBackToTheirDefaults)
     app.clear();
 }
 
+SDL_Event button(Uint32 type, int x, int y, Uint8 clicks, Uint8 which = SDL_BUTTON_LEFT)
+{
+    SDL_Event e = typed(type);
+    e.button.x = x;
+    e.button.y = y;
+    e.button.clicks = clicks;
+    e.button.button = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+SDL_Event down(int x, int y, Uint8 clicks, Uint8 which = SDL_BUTTON_LEFT)
+{
+    return button(SDL_MOUSEBUTTONDOWN, x, y, clicks, which);
+}
+SDL_Event up(int x, int y) { return button(SDL_MOUSEBUTTONUP, x, y, 0); }
+
+TEST_F(ApplicationTest, TheLaterPressesOfADoubleClickDoNotReachAScreenItsFirstPressChanged)
+{
+    // State A takes presses and releases. A press above y 100 shows another
+    // window of A (as a menu button does), one from y 300 on pushes a state
+    // B that takes them from then on; the others change nothing.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<SDL_Event>> frames; // each arrives in a frame of its own, one step each
+        Lines delivered;
+    } cases[] = {
+        { "a double-click that shows another window: the second press and its release go",
+            { { down(100, 50, 1), up(100, 50) }, {}, { down(100, 50, 2), up(100, 50) } },
+            { "A.event 4,100,50,1", "A.event 5,100,50,1" } },
+        { "a double-click that changes nothing: both",
+            { { down(100, 150, 1), up(100, 150) }, { down(100, 150, 2), up(100, 150) } },
+            { "A.event 4,100,150,1", "A.event 5,100,150,1", "A.event 4,100,150,1", "A.event 5,100,150,1" } },
+        { "a press 5 pixels from the first belongs to it", { { down(100, 50, 1) }, { down(105, 45, 2) } },
+            { "A.event 4,100,50,1" } },
+        { "the next row down, 32 pixels away, is a click of its own",
+            { { down(100, 50, 1) }, { down(100, 82, 2) } }, { "A.event 4,100,50,1", "A.event 4,100,82,1" } },
+        { "a triple-click: the third press goes too",
+            { { down(100, 50, 1) }, { down(100, 50, 2) }, { down(100, 50, 3) } }, { "A.event 4,100,50,1" } },
+        { "a new click by SDL's count arrives whatever its timing",
+            { { down(100, 50, 1) }, { down(100, 50, 1) } }, { "A.event 4,100,50,1", "A.event 4,100,50,1" } },
+        { "another button is another click", { { down(100, 50, 1) }, { down(100, 50, 2, SDL_BUTTON_RIGHT) } },
+            { "A.event 4,100,50,1", "A.event 4,100,50,3" } },
+        { "both presses in one frame: the first has changed nothing yet",
+            { { down(100, 50, 1), down(100, 50, 2) } }, { "A.event 4,100,50,1", "A.event 4,100,50,1" } },
+        { "a series begun after the change arrives whole",
+            { { down(100, 50, 1) }, { down(300, 150, 1) }, { down(300, 150, 2) } },
+            { "A.event 4,100,50,1", "A.event 4,300,150,1", "A.event 4,300,150,1" } },
+        { "a push: the state pushed gets no part of the double-click",
+            { { down(100, 300, 1) }, { down(100, 300, 2), up(100, 300) } }, { "A.event 4,100,300,1" } },
+    };
+    for (const Case& c : cases) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Harness h(std::vector<uint32_t>(c.frames.size() + 1, 16));
+        h.push("A", [&h](FakeState& s) {
+            s.listenTypes = { AppEvent::MOUSE_DOWN, AppEvent::MOUSE_UP };
+            s.unregisterOnPause = true;
+            s.onEvent = [&h, &s](const AppEvent& e) {
+                if (e.type != AppEvent::MOUSE_DOWN)
+                    return;
+                if (e.b < 100)
+                    s.application()->screenChanged();
+                if (e.b >= 300) {
+                    FakeState* b = h.make("B");
+                    b->listenTypes = { AppEvent::MOUSE_DOWN, AppEvent::MOUSE_UP };
+                    s.application()->pushState(b);
+                }
+            };
+        });
+        h.onPresent = [&](size_t frame) {
+            if (frame < c.frames.size())
+                for (const SDL_Event& e : c.frames[frame])
+                    push(e);
+        };
+        h.app.run();
+        Lines delivered;
+        for (const std::string& entry : h.journal())
+            if (entry.find(".event ") != std::string::npos)
+                delivered.push_back(entry);
+        EXPECT_EQ(delivered, c.delivered) << c.what;
+    }
+}
+
 // Application::init starts SDL itself, so these run outside the fixture.
 class ApplicationInitTest : public ::testing::Test {
 protected:
