@@ -109,6 +109,7 @@ void Help::changeMenu(int newPage)
         window->addChild(new Button(width, BUTTON_HEIGHT, caption(button.caption), &actions, button.id),
             Point { 0, button.y }, true);
     }
+    MenuInput::show(*app, *window);
 
     if (!isPage(page))
         return;

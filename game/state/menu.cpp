@@ -272,16 +272,16 @@ void Menu::act()
     case Action::NONE:
         break;
     case Action::SHOW_MAIN:
-        current = MAIN_WINDOW;
+        show(MAIN_WINDOW);
         break;
     case Action::SHOW_NEW_GAME:
-        current = NEW_GAME_WINDOW;
+        show(NEW_GAME_WINDOW);
         break;
     case Action::SHOW_OWN_RULES:
         showOwnRules();
         break;
     case Action::SHOW_OPTIONS:
-        current = OPTIONS_WINDOW;
+        show(OPTIONS_WINDOW);
         break;
     case Action::START_TUTORIAL:
         app->pushState(seams.makeTutorial());
@@ -304,9 +304,15 @@ void Menu::act()
     }
 }
 
+void Menu::show(WindowKind which)
+{
+    current = which;
+    MenuInput::show(*app, *currentWindow());
+}
+
 void Menu::showOwnRules()
 {
-    current = OWN_RULES_WINDOW;
+    show(OWN_RULES_WINDOW);
     ruleColumn.showRules();
 }
 

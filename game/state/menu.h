@@ -163,6 +163,8 @@ private:
     void buildOptionsWindow(int x);
     void dropWindows();
     void act();
+    // Another window comes to show (MenuInput::show).
+    void show(WindowKind which);
     void showOwnRules();
     void startGame(const Preset& preset);
     void startOwnRules();

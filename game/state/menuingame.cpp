@@ -124,15 +124,21 @@ bool MenuIngame::act()
         return false;
     case Action::APPLY_AND_SHOW_MAIN:
         applyRules();
-        current = MAIN_WINDOW;
+        show(MAIN_WINDOW);
         return true;
     }
     return true;
 }
 
+void MenuIngame::show(WindowKind which)
+{
+    current = which;
+    MenuInput::show(*app, *currentWindow());
+}
+
 void MenuIngame::showRules()
 {
-    current = RULES_WINDOW;
+    show(RULES_WINDOW);
     ruleColumn.showRules();
 }
 
@@ -191,7 +197,12 @@ void MenuIngame::clear()
 
 void MenuIngame::pause() { clear(); }
 
-void MenuIngame::resume() { listen(); }
+void MenuIngame::resume()
+{
+    listen();
+    // Back from the help pages: the window shows again.
+    show(current);
+}
 
 std::string MenuIngame::getName() { return "menu_ingame"; }
 

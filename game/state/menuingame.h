@@ -12,9 +12,9 @@
 // Made with new by the play state and pushed at once; the Application owns
 // it from then on (a pop clears and deletes it). Both windows are built
 // once, in the constructor, and kept until the destructor, which clears
-// them (deleting their widgets) and deletes them; pause and resume only
-// unregister and register the listener for key-down, mouse-motion and
-// button-down events.
+// them (deleting their widgets) and deletes them; pause unregisters the
+// listener for key-down, mouse-motion and button-down events, and resume
+// registers it again and shows the current window afresh.
 //
 // Needs the renderer started (engine/render/render.h) for construction and
 // render: the captions are Engine::Graphics::UI::Text boxes with their own
@@ -103,6 +103,8 @@ private:
     // Carries the step's action out; false when the menu is leaving (the
     // action word is then left as it is).
     bool act();
+    // The window comes to show, another or the same again (MenuInput::show).
+    void show(WindowKind which);
     void showRules();
     void applyRules();
     Game::UI::Window* currentWindow() const;

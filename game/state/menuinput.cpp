@@ -13,6 +13,7 @@ namespace Game::State {
 
 void MenuInput::step(const Screen& screen, float dt)
 {
+    screen.window.beginStep();
     Point pointer;
     screen.app.getPointer(&pointer.x, &pointer.y);
     AppEvent event;
@@ -25,6 +26,12 @@ void MenuInput::step(const Screen& screen, float dt)
     }
     screen.window.onHover(pointer);
     screen.window.update(dt);
+}
+
+void MenuInput::show(Application& app, Game::UI::Window& window)
+{
+    window.forgetMarks(true);
+    app.screenChanged();
 }
 
 } // namespace Game::State

@@ -143,6 +143,8 @@ void TowerDefense::drainEvents()
 {
     dragX = 0;
     dragY = 0;
+    if (sideBar)
+        sideBar->beginStep();
     AppEvent event;
     while (pollEvent(event)) {
         switch (event.type) {

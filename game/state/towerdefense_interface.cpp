@@ -172,7 +172,12 @@ void TowerDefense::updateInterface(float dt)
     }
     if (!sideBar)
         return;
-    sideBar->onHover(Point { input.mouseX, input.mouseY });
+    // Paused in this step (Esc): the in-game menu takes the input now, and
+    // the side bar is drawn under it without a step until the game resumes.
+    if (paused)
+        sideBar->forgetMarks(true);
+    else
+        sideBar->onHover(Point { input.mouseX, input.mouseY });
     sideBar->update(dt);
 }
 

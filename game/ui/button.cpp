@@ -80,8 +80,6 @@ void Button::draw(float)
         render->drawSprite(screenAt(place.x, place.y), tooltipBackground);
         tooltip.draw(screenAt(place.x + TOOLTIP_MARGIN, place.y + TOOLTIP_MARGIN));
     }
-    pressed = false;
-    hovered = false;
 }
 
 bool Button::onClick(const Point& p)

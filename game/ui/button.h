@@ -3,11 +3,12 @@
 // A click anywhere inside the button (edges included) is taken, also when
 // the button is disabled, so the state plays its click sound; only an
 // enabled button shows itself pressed and ORs its id into its owner's
-// action word. Hovering marks it for one frame; draw() tints it by its
-// state (disabled grey, pressed green, hovered lighter), draws the look and
-// the label, sets the tint back to white and draws the tooltip of a hovered
-// button at the mouse, kept inside the screen and right of the 128 pixels of
-// the play state's side bar. A widget drawn later lies over the tooltip.
+// action word. Clicks and hovering set the button's marks (Panel), which
+// stay until a later step forgets them; draw() tints it by them (disabled
+// grey, pressed green, hovered lighter), draws the look and the label, sets
+// the tint back to white and draws the tooltip of a hovered button at the
+// mouse, kept inside the screen and right of the 128 pixels of the play
+// state's side bar. A widget drawn later lies over the tooltip.
 //
 // Made by a state and placed into its window with Panel::addChild, which
 // owns it from then on (Panel::clear deletes it); the state keeps a plain
@@ -56,8 +57,7 @@ public:
 
     // Lays the label out when it has a text.
     void update(float dt) override;
-    // Tint, look, label, white tint, tooltip; then pressed and hovered are
-    // cleared.
+    // Tint, look, label, white tint, tooltip; the marks stay as they are.
     void draw(float alpha) override;
     // Inside: true; when enabled, pressed and *flags |= id.
     bool onClick(const Point& p) override;
@@ -84,10 +84,6 @@ public:
     Engine::Graphics::UI::Text label; // may be empty
     uint32_t* flags = nullptr; // the owner's action word, or null
     uint32_t id = 0; // the bits a click sets
-    // One-frame flags: set by onClick / onHover, cleared by every draw, so
-    // they show in exactly the frame after the step that set them.
-    bool pressed = false;
-    bool hovered = false;
     Engine::Graphics::SpriteInstance tooltipBackground; // empty until setTooltip
     Engine::Graphics::UI::Text tooltip;
     Point hoverPoint; // the last point given to onHover

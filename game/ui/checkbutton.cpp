@@ -40,7 +40,6 @@ void CheckButton::draw(float)
     if (!label.text.empty())
         label.draw(at);
     render->setColor(TINT_WHITE);
-    hovered = false;
 }
 
 bool CheckButton::onClick(const Point& p)

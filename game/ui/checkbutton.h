@@ -3,8 +3,10 @@
 //
 // A click inside (edges included) flips `checked` when the switch is
 // enabled and is taken either way, so the menu plays its click sound.
-// draw() tints the label by priority (disabled grey, checked green, hovered
-// lighter), draws it centred in the box and sets the tint back to white.
+// Hovering an enabled switch marks it (Panel's marks, kept until a later
+// step forgets them); draw() tints the label by priority (disabled grey,
+// checked green, hovered lighter), draws it centred in the box and sets the
+// tint back to white.
 // The menus read and set `checked` directly.
 //
 // Made by a menu and placed into its window with Panel::addChild, which owns
@@ -34,7 +36,7 @@ public:
 
     // Nothing: the label was laid out at construction.
     void update(float dt) override;
-    // Tint, look (when it has a sprite), label, white tint; clears hovered.
+    // Tint, look (when it has a sprite), label, white tint.
     void draw(float alpha) override;
     // Inside: true; when enabled, checked flips.
     bool onClick(const Point& p) override;
@@ -48,7 +50,6 @@ public:
     Engine::Graphics::SpriteInstance look; // empty in every switch the game makes
     Engine::Graphics::UI::Text label;
     bool checked = false;
-    bool hovered = false; // one-frame flag: set by onHover, cleared by every draw
 };
 
 } // namespace Game::UI

@@ -138,6 +138,15 @@ void Panel::dump(int depth) const
         child->dump(depth + 1);
 }
 
+void Panel::forgetMarks(bool clicksToo)
+{
+    hovered = false;
+    if (clicksToo)
+        pressed = false;
+    for (Panel* child : children)
+        child->forgetMarks(clicksToo);
+}
+
 Engine::Math::Orientation Panel::screenAt(int x, int y)
 {
     Engine::Math::Orientation at = Engine::Math::Orientation::SCREEN;

@@ -17,10 +17,18 @@
 // undeleted. A widget belongs to exactly one parent; owners keep plain pointers to the widgets they read and
 // drop them when they clear the window.
 //
-// update, onClick and onHover change state; draw only draws (the widgets
-// that derive from it reset their one-frame flags there). Drawing needs the
-// renderer (engine/render/render.h) started and runs on the interface layer;
-// everything else needs no GL. Main thread only.
+// Marks: what the input steps found, for the widgets to draw. `hovered`
+// says that the last hover pass found the pointer on the widget (buttons
+// and check buttons mark themselves), `pressed` that an enabled button took
+// a click. They stay until a later step forgets them (Window::beginStep at
+// the start of each step's input; forgetMarks when a window stops taking
+// input), so every frame drawn in between shows the same: the frame rate
+// may be above the step rate, and a frame without a step still shows the
+// hover and the tooltip.
+//
+// update, onClick and onHover change state; draw only draws. Drawing needs
+// the renderer (engine/render/render.h) started and runs on the interface
+// layer; everything else needs no GL. Main thread only.
 #pragma once
 
 #include "engine/graphics/spriteinstance.h"
@@ -100,6 +108,9 @@ public:
     // One debug line for this panel and one for each panel below it,
     // indented by depth.
     void dump(int depth) const;
+    // Every widget of the tree forgets that the pointer was on it and, with
+    // `clicksToo`, that it was clicked (see Marks above).
+    void forgetMarks(bool clicksToo);
 
     Point position;
     Size size;
@@ -107,6 +118,8 @@ public:
     std::vector<Panel*> children; // owned, see above
     bool selectable = false; // a stop of the focus walk
     bool selected = false; // holds the focus; set only by the focus walk
+    bool hovered = false; // a mark: the last hover pass found the pointer here
+    bool pressed = false; // a mark: an enabled button clicked (buttons only)
 
 protected:
     // Orientation::SCREEN moved to (x, y): where a quad drawn in screen

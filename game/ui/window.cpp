@@ -26,6 +26,14 @@ void Window::draw(float alpha)
 {
     drawBackground();
     Panel::draw(alpha);
+    drawnSinceStep = true;
+}
+
+void Window::beginStep()
+{
+    // A click not yet shown keeps its look for the frame to come.
+    forgetMarks(drawnSinceStep);
+    drawnSinceStep = false;
 }
 
 int Window::tileCount(int height, int tileWidth, int tileHeight)

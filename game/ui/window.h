@@ -7,6 +7,13 @@
 // bottom; the width is not filled), or, with `stretch`, once, scaled by
 // whole multiples to cover the window. update() animates it.
 //
+// The state that feeds the window its input calls beginStep() at the start
+// of every step's input, before the clicks and the hover pass: the widgets
+// forget that the pointer was on them, and a pressed button its click once
+// a frame has shown it. What a step marks is so drawn in every frame until
+// the next step, and a click's look in at least one frame even when two
+// steps run before it (a slow machine).
+//
 // Owned by the state that makes it. The window owns the widgets placed in it
 // with Panel::addChild; whoever deletes it calls clear() first, which
 // deletes them (the destructor frees only the child list). Drawing needs
@@ -32,6 +39,9 @@ public:
     // The background, then the children.
     void draw(float alpha) override;
 
+    // The start of a step's input (see above).
+    void beginStep();
+
     // How many tiles of height tileHeight fill a column of the height: those
     // at k * tileHeight < height. None when a tile has no width or height.
     static int tileCount(int height, int tileWidth, int tileHeight);
@@ -41,6 +51,10 @@ public:
 
 private:
     void drawBackground();
+
+    // Written by draw, the one write there: a frame has shown the marks
+    // since the last beginStep.
+    bool drawnSinceStep = false;
 };
 
 // Clears a window before deleting it, so its widgets go with it.

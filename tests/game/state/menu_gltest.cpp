@@ -218,6 +218,47 @@ TEST_F(MenuGLTest, EscGoesBackOneWindowAndLeavesTheProgramFromTheMainWindow)
     EXPECT_TRUE(log.has("WARN: Application.run: Opuszczono petle glowna"));
 }
 
+TEST_F(MenuGLTest, AStepsHoverIsDrawnUntilTheNextAndAWindowShownAgainShowsNoOldMarks)
+{
+    open();
+    const Game::UI::Panel& newGame = *window(Menu::MAIN_WINDOW).children.at(0);
+    const int row = newGame.position.y + newGame.size.height / 2;
+    // The row of "Nowa gra" in a frame drawn with no step before it.
+    auto frame = [&] {
+        menu->render(0.0f);
+        std::vector<Rgba> shown;
+        for (int x = newGame.position.x; x < newGame.position.x + newGame.size.width; ++x)
+            shown.push_back(interfacePixel(x, row));
+        Engine::Render::Render::getInstance()->present();
+        return shown;
+    };
+    const int free = newGame.position.x / 2; // left of every widget
+    ASSERT_NO_FATAL_FAILURE(warpPointer(free, row));
+    menuStep();
+    const std::vector<Rgba> atRest = frame();
+
+    ASSERT_NO_FATAL_FAILURE(warpPointer(width / 2, row));
+    menuStep();
+    const std::vector<Rgba> hovered = frame();
+    EXPECT_NE(atRest, hovered);
+    EXPECT_EQ(hovered, frame()) << "a frame without a step";
+    EXPECT_EQ(hovered, frame()) << "a frame without a step";
+
+    // Off to the new-game window and back with the pointer on "Powrót", where
+    // the main window has nothing: "Nowa gra" shows neither the hover nor
+    // the click it had when the main window was left.
+    menuStep({ at(64) });
+    ASSERT_EQ(Menu::NEW_GAME_WINDOW, menu->getCurrent());
+    ASSERT_NO_FATAL_FAILURE(warpPointer(width / 2, 256 + 16));
+    menuStep({ at(256) });
+    ASSERT_EQ(Menu::MAIN_WINDOW, menu->getCurrent());
+    EXPECT_EQ(atRest, frame());
+
+    ASSERT_NO_FATAL_FAILURE(warpPointer(free, row));
+    menuStep();
+    EXPECT_EQ(atRest, frame());
+}
+
 TEST_F(MenuGLTest, OnlyAClickOnAWidgetSoundsAndEveryStepEndsWithAnEmptyWord)
 {
     open();

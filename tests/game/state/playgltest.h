@@ -120,6 +120,24 @@ protected:
         }
         ADD_FAILURE() << "every corner of the screen shows the board";
     }
+    // Puts the real pointer at (x, y) of the renderer's window, where the
+    // menus read it (Application::getPointer), and waits until SDL's mouse
+    // state has it there; the events the move made are dropped.
+    static void warpPointer(int x, int y)
+    {
+        SDL_WarpMouseInWindow(Engine::Render::Render::getInstance()->getWindow(), x, y);
+        int mouseX = -1;
+        int mouseY = -1;
+        for (int tries = 0; tries < 200 && (mouseX != x || mouseY != y); ++tries) {
+            SDL_PumpEvents();
+            SDL_GetMouseState(&mouseX, &mouseY);
+            if (mouseX != x || mouseY != y)
+                SDL_Delay(10);
+        }
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ASSERT_EQ(x, mouseX) << "the pointer did not come to its place";
+        ASSERT_EQ(y, mouseY) << "the pointer did not come to its place";
+    }
     // The centre of a side-bar button.
     static Game::UI::Point centreOf(const Game::UI::Button& button)
     {

@@ -246,18 +246,9 @@ TEST_F(ReferencePicturesTest, TheMainMenuLooksAsBefore)
     const Game::UI::Panel& second = *menu->getWindow(Menu::MAIN_WINDOW)->children.at(1);
     const int x = second.position.x + second.size.width / 2;
     const int y = second.position.y + second.size.height / 2;
-    SDL_WarpMouseInWindow(Engine::Render::Render::getInstance()->getWindow(), x, y);
-    int mouseX = -1;
-    int mouseY = -1;
-    for (int tries = 0; tries < 200 && (mouseX != x || mouseY != y); ++tries) {
-        SDL_PumpEvents();
-        SDL_GetMouseState(&mouseX, &mouseY);
-        if (mouseX != x || mouseY != y)
-            SDL_Delay(10);
-    }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    ASSERT_EQ(x, mouseX) << "the pointer did not come to the button";
-    ASSERT_EQ(y, mouseY) << "the pointer did not come to the button";
+    warpPointer(x, y);
+    if (HasFatalFailure())
+        return;
 
     menu->update(0.016f);
     menu->render(0.0f);

@@ -7,6 +7,7 @@
 #include "support/allocationcounter.h"
 #include "support/logcapture.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,22 @@ public:
 };
 
 class TowerDefenseInterfaceGLTest : public PlayGLTest { };
+
+// What a frame shows of a side-bar button: its row of pixels through its
+// centre, and whether its tooltip is open.
+struct Shown {
+    std::vector<Rgba> look;
+    bool tooltip = false;
+    friend bool operator==(const Shown& a, const Shown& b)
+    {
+        return a.look == b.look && a.tooltip == b.tooltip;
+    }
+    friend bool operator!=(const Shown& a, const Shown& b) { return !(a == b); }
+    friend std::ostream& operator<<(std::ostream& out, const Shown& s)
+    {
+        return out << (s.tooltip ? "tooltip, " : "no tooltip, ") << s.look.size() << " pixels";
+    }
+};
 
 } // namespace
 
@@ -160,4 +177,48 @@ TEST_F(TowerDefenseInterfaceGLTest, ThePreviewStandsOnTheHoveredFieldOnlyWhileTh
     const std::vector<Rgba> offBoard = frame();
     EXPECT_NE(none, building);
     EXPECT_EQ(none, offBoard);
+}
+
+TEST_F(TowerDefenseInterfaceGLTest, AStepsHoverAndTooltipAreDrawnInEveryFrameUntilTheNextStep)
+{
+    Engine::Render::Render* render = Engine::Render::Render::getInstance();
+    start();
+    const Game::UI::Button& single = button(TowerDefense::SINGLE_BUTTON);
+    const Point centre = centreOf(single);
+    // A frame drawn as the loop draws one, with no step before it.
+    auto frame = [&] {
+        game->render(0.0f);
+        Shown shown;
+        for (int x = single.position.x; x < single.position.x + single.size.width; ++x)
+            shown.look.push_back(interfacePixel(x, centre.y));
+        shown.tooltip = interfacePixel(128 + 200, centre.y + 88).a != 0;
+        render->present();
+        return shown;
+    };
+
+    step();
+    const Shown atRest = frame();
+    ASSERT_FALSE(atRest.tooltip);
+
+    input.mouseX = centre.x;
+    input.mouseY = centre.y;
+    step();
+    const Shown hovered = frame();
+    EXPECT_TRUE(hovered.tooltip);
+    EXPECT_NE(atRest.look, hovered.look) << "the hover tint";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(hovered, frame()) << "frame " << i << " without a step";
+
+    hoverOffBoard();
+    step();
+    EXPECT_EQ(atRest, frame()) << "the pointer has left";
+
+    // Paused by the in-game menu in the step that hovered: the side bar lies
+    // under the menu, drawn without steps, and shows no hover.
+    input.mouseX = centre.x;
+    input.mouseY = centre.y;
+    step({ key(SDLK_ESCAPE) });
+    ASSERT_EQ(2u, application.getStateCount());
+    EXPECT_EQ(atRest, frame());
+    EXPECT_EQ(atRest, frame());
 }

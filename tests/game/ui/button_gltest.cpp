@@ -1,6 +1,6 @@
 // Buttons drawn: the tint of each state on the look and on the label, white
-// again after every draw, the one-frame flags, and the tooltip at its
-// clamped place with its text.
+// again after every draw, the marks kept for the frames until the next
+// step, and the tooltip at its clamped place with its text.
 #include "game/ui/button.h"
 
 #include "widgetgltest.h"
@@ -48,33 +48,35 @@ TEST_F(ButtonGLTest, TheLookIsTintedByTheButtonsStateAndTheTintIsWhiteAfterwards
         EXPECT_TRUE(tinted(interfacePixel(x + 15, 59), c.tint)) << x;
         EXPECT_EQ(NOTHING, interfacePixel(x + 16, 59)) << x;
         EXPECT_EQ(NO_TINT, render->getColor());
-        EXPECT_FALSE(button.pressed);
-        EXPECT_FALSE(button.hovered);
+        // Drawing leaves the marks for the frames to come.
+        EXPECT_EQ(c.click && c.enabled, button.pressed) << x;
+        EXPECT_EQ(c.hover, button.hovered) << x;
         x += 40;
     }
 }
 
-TEST_F(ButtonGLTest, ACaptionButtonTintsItsLabelAndAFrameWithoutAStepShowsItAtRest)
+TEST_F(ButtonGLTest, ACaptionButtonTintsItsLabelAndAFrameWithoutAStepShowsItTheSame)
 {
     Button button(120, 32, "HHHH", nullptr, 1);
     button.position = { 300, 100 };
     button.update(0.016f);
+    auto frame = [&] {
+        render->present();
+        render->setLayer(Engine::Render::Render::LAYER_INTERFACE);
+        button.draw(0.0f);
+        return strongest(300, 100, 120, 32);
+    };
     button.onHover(Point { 310, 110 });
-    button.draw(0.0f);
-    EXPECT_TRUE(glyphTinted(strongest(300, 100, 120, 32), Button::TINT_HOVERED_LABEL));
+    EXPECT_TRUE(glyphTinted(frame(), Button::TINT_HOVERED_LABEL));
+    EXPECT_TRUE(glyphTinted(frame(), Button::TINT_HOVERED_LABEL));
 
-    render->present();
-    render->setLayer(Engine::Render::Render::LAYER_INTERFACE);
     button.onClick(Point { 310, 110 });
-    button.onHover(Point { 310, 110 });
-    button.draw(0.0f);
-    EXPECT_TRUE(glyphTinted(strongest(300, 100, 120, 32), Button::TINT_PRESSED));
+    EXPECT_TRUE(glyphTinted(frame(), Button::TINT_PRESSED));
+    EXPECT_TRUE(glyphTinted(frame(), Button::TINT_PRESSED));
 
-    // No click or hover since the last draw: white.
-    render->present();
-    render->setLayer(Engine::Render::Render::LAYER_INTERFACE);
-    button.draw(0.0f);
-    EXPECT_TRUE(glyphTinted(strongest(300, 100, 120, 32), NO_TINT));
+    // A step that finds the pointer elsewhere: white.
+    button.forgetMarks(true);
+    EXPECT_TRUE(glyphTinted(frame(), NO_TINT));
 }
 
 TEST_F(ButtonGLTest, TheTooltipOpensRightOfTheSideBarWithItsTextAndStaysOnScreen)
@@ -123,9 +125,16 @@ TEST_F(ButtonGLTest, TheTooltipOpensRightOfTheSideBarWithItsTextAndStaysOnScreen
     EXPECT_EQ(NOTHING, interfacePixel(W - 385, H - 88));
     EXPECT_EQ(NOTHING, interfacePixel(W - 200, H - 177));
 
-    // Not hovered: no tooltip.
+    // Drawn again without a step: the same tooltip.
     render->present();
     render->setLayer(Engine::Render::Render::LAYER_INTERFACE);
+    corner.draw(0.0f);
+    EXPECT_NE(0, interfacePixel(W - 384, H - 88).a);
+
+    // Not hovered any more: no tooltip.
+    render->present();
+    render->setLayer(Engine::Render::Render::LAYER_INTERFACE);
+    corner.forgetMarks(true);
     corner.draw(0.0f);
     EXPECT_EQ(NOTHING, interfacePixel(W - 384, H - 88));
 }

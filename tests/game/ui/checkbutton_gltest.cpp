@@ -51,7 +51,7 @@ TEST_F(CheckButtonGLTest, TheLabelShowsTheStateAndTheTintIsWhiteAfterwards)
         box.draw(0.0f);
         EXPECT_TRUE(glyphTinted(strongest(300, y, 200, 32), c.tint)) << y;
         EXPECT_EQ(WHITE_TINT, render->getColor());
-        EXPECT_FALSE(box.hovered);
+        EXPECT_EQ(c.hover && c.enabled, box.hovered) << "drawing leaves the mark";
         y += 40;
     }
 }

@@ -139,6 +139,26 @@ TEST(Panel, OverlappingChildrenGiveTheClickAndTheHoverToTheFirst)
     window.clear();
 }
 
+TEST(Panel, ForgettingTheMarksReachesEveryDepthAndKeepsClicksWhenAsked)
+{
+    uint32_t flags = 0;
+    Window window(100, 100, SpriteInstance());
+    // A widget inside a widget, as the value selector's buttons stand.
+    Panel* inner = window.addChild(new Window(100, 100, SpriteInstance()), Point {}, true);
+    Button* deep = static_cast<Button*>(inner->addChild(button(20, 20, &flags, 1), Point { 10, 10 }, true));
+    ASSERT_TRUE(window.onClick(Point { 15, 15 }));
+    ASSERT_TRUE(window.onHover(Point { 15, 15 }));
+    ASSERT_TRUE(deep->pressed);
+    ASSERT_TRUE(deep->hovered);
+    window.forgetMarks(false);
+    EXPECT_FALSE(deep->hovered);
+    EXPECT_TRUE(deep->pressed);
+    window.forgetMarks(true);
+    EXPECT_FALSE(deep->pressed);
+    EXPECT_EQ(1u, flags) << "forgetting a click takes nothing back";
+    window.clear();
+}
+
 TEST(Panel, TheFocusWalksThroughTheStopsAndLeavesTheWindow)
 {
     Window window(100, 100, SpriteInstance());
