@@ -9,9 +9,11 @@
 #   where NAME, box NAME                            a position, a rectangle
 #   press NAME [REGION]                             a click that changes the
 #                                                   screen (the menus)
-#   move NAME, click, key KEY                       plain input
+#   move NAME, click, click_on NAME, key KEY        plain input
+#   double_click NAME                               a quick double-click
 #   changed_from DIGEST REGION, settled REGION      waits on the screen
 #   line TEXT, match EXPRESSION, pushed, popped, resumed   waits on the log
+#   absent TEXT                                     no such entry yet
 #   shoot NAME                                      a screenshot
 #   begin STEP, fail MESSAGE                        progress and failure
 
@@ -126,9 +128,48 @@ settled() {
 }
 
 # --- Input
+# Presses at one place within SDL's double-click time (500 ms) make a
+# double-click, and the program drops its later presses once the first has
+# changed the screen. The clicks below are a person's who means two clicks:
+# one at the place of the last comes only after that time. double_click is
+# the quick hand's.
+double_click_ms=500
+last_click_x=-100
+last_click_y=-100
+last_click_ms=0
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# clicking_at X Y: waits out the double-click time when the last click was
+# within a few pixels of (X, Y), and notes this one.
+clicking_at() {
+    local dx=$(($1 - last_click_x)) dy=$(($2 - last_click_y)) left
+    if [ "${dx#-}" -le 5 ] && [ "${dy#-}" -le 5 ]; then
+        left=$((last_click_ms + double_click_ms + 50 - $(now_ms)))
+        [ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
+    fi
+    last_click_x=$1
+    last_click_y=$2
+    last_click_ms=$(now_ms)
+}
 # shellcheck disable=SC2046
 move() { xdotool mousemove $(where "$1"); }
-click() { xdotool click 1; }
+click() {
+    # shellcheck disable=SC2034 # getmouselocation sets all four
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    clicking_at "$X" "$Y"
+    xdotool click 1
+}
+# shellcheck disable=SC2046
+click_on() {
+    clicking_at $(where "$1")
+    xdotool mousemove $(where "$1") click 1
+}
+# double_click NAME: two presses 90 ms apart on the widget NAME.
+# shellcheck disable=SC2046
+double_click() {
+    clicking_at $(where "$1")
+    xdotool mousemove $(where "$1") click --repeat 2 --delay 90 1
+}
 key() { xdotool key "$1"; }
 # press NAME [REGION]: clicks the widget NAME with the mouse coming from and
 # going back to the parked corner; waits until REGION (the whole screen)
@@ -136,6 +177,8 @@ key() { xdotool key "$1"; }
 press() {
     local region=${2:-$whole} before
     before=$(digest "$region")
+    # shellcheck disable=SC2046
+    clicking_at $(where "$1")
     # shellcheck disable=SC2046
     xdotool mousemove $(where "$1") click 1 mousemove $park
     changed_from "$before" "$region"
@@ -165,6 +208,13 @@ expect() {
 }
 line() { expect -F "$1"; }
 match() { expect -E "$1"; }
+# absent TEXT: no entry after the mark is TEXT.
+absent() {
+    local count
+    # grep -c reads to the end: nothing upstream is cut off.
+    count=$(log_entries "$log" | tail -n +$((mark + 1)) | grep -c -x -F -- "$1" || true)
+    [ "$count" -eq 0 ] || fail "an entry \"$1\""
+}
 pushed() {
     line "INFO: Application.pushState: Wrzucanie stanu \"$1\" na stos (aktualnie $2 stanow)"
     line "OK: Application.pushState: Nowy stan wrzucony na stos"

@@ -39,7 +39,7 @@ press menu.new_game.4096
 for rule in 2 4 32; do # enemy spawning, loss of health, enemies prefer tulbens
     press "menu.own_rules.box.$rule"
 done
-xdotool mousemove $(where menu.own_rules.65536) click 1
+click_on menu.own_rules.65536
 pushed game 1
 
 begin "building"
@@ -84,7 +84,7 @@ cp "$work/01-game.png" "$out"
 begin "quit"
 key Escape
 pushed menu_ingame 2
-xdotool mousemove $(where ingame.main.16) click 1
+click_on ingame.main.16
 line "INFO: Stop"
 wait "$pid" || fail "exit code $?"
 pid=""

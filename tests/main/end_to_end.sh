@@ -3,12 +3,15 @@
 # XTEST, so the program's own mouse and keyboard state queries see it), on
 # an Xvfb of its own at exactly 1024 x 768 with SDL's dummy audio driver:
 #   - the help pages: open, the rules page, back to the contents, back out;
+#   - a double-click on "Nowa gra": the new-game window, and no game started
+#     by the second press on "Sandbox" under it;
 #   - an easy game: a mine built on a field of the base's zone and upgraded;
 #     a single-target tower refused for want of resources; the in-game menu
 #     with Esc, the building-costs rule switched off in its rules window,
 #     back to the game, where the same tower is now built and upgraded for
-#     nothing; Esc and "Powrót do menu", which pops the game without
-#     resuming it;
+#     nothing; Esc and a double-click on "Powrót do menu", which pops the
+#     game without resuming it and leaves the program running (the second
+#     press does not reach "Wyjście" under it);
 #   - the tutorial: Next through all its steps; Esc and "Zamknij program".
 # At each step it waits for the log lines of that step (or, where the step
 # writes none, for the screen to change); at the end it checks the exit
@@ -56,8 +59,15 @@ press help.0.1
 popped help 2
 resumed menu
 
-begin "new game"
-press menu.main.1
+begin "new game, with a double-click"
+before=$(digest "$whole")
+double_click menu.main.1
+xdotool mousemove $park
+changed_from "$before" "$whole"
+# The second press came 90 ms after the first; what it did is in the log by
+# the time the window has held still this long.
+sleep 0.5
+absent 'INFO: Application.pushState: Wrzucanie stanu "game" na stos (aktualnie 1 stanow)'
 shoot new-game
 press menu.new_game.512
 pushed game 1
@@ -94,7 +104,7 @@ press ingame.main.4
 shoot ingame-rules
 press ingame.rules.box.1
 shoot ingame-rules-changed
-xdotool mousemove $(where ingame.rules.1) click 1
+click_on ingame.rules.1
 popped menu_ingame 3
 resumed game
 
@@ -107,20 +117,24 @@ key a
 match "INFO: Ulepszono wieze, zasoby: [0-9]+\.[0-9]{2} \(-4\.00\)"
 shoot game-tower
 
-begin "back to the main menu"
+begin "back to the main menu, with a double-click"
 key Escape
 pushed menu_ingame 2
 settled "$whole"
-xdotool mousemove $(where ingame.main.8) click 1 mousemove $park
+double_click ingame.main.8
+xdotool mousemove $park
 popped menu_ingame 3
 popped game 2
 resumed menu
 gone_by=$mark
 settled "$whole"
+sleep 0.5
+alive
+absent "WARN: Application.run: Opuszczono petle glowna"
 shoot main-menu-again
 
 begin "tutorial"
-xdotool mousemove $(where menu.main.2) click 1
+click_on menu.main.2
 pushed tutorial 1
 # The explanations fill the screen right of the side bar, from its top.
 text="128 0 1024 192"
@@ -140,7 +154,7 @@ key Escape
 pushed menu_ingame 2
 settled "$whole"
 shoot tutorial-ingame-menu
-xdotool mousemove $(where ingame.main.16) click 1
+click_on ingame.main.16
 line "WARN: Application.run: Opuszczono petle glowna"
 popped menu_ingame 3
 popped tutorial 2

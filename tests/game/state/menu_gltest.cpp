@@ -367,6 +367,87 @@ TEST_F(MenuGLTest, OwnRulesStartOnTheChosenBoardWithinFourToTwenty)
     EXPECT_EQ(5.0f, game->getPlayerBase()->health);
 }
 
+TEST_F(MenuGLTest, TheSecondPressOfADoubleClickNeverActsOnWhatItsFirstPressOpened)
+{
+    using Script = std::vector<std::function<void()>>;
+    auto send = [this](const AppEvent& event) { return [this, event] { application.sendEvent(event); }; };
+    // A press and its release as SDL gives them, the count its own.
+    auto sdlClick = [](int x, int y, Uint8 clicks) {
+        return [=] {
+            SDL_Event e {};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_PRESSED;
+            e.button.clicks = clicks;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+        };
+    };
+    // Two presses four frames apart at the same place, as a quick hand
+    // gives them.
+    auto doubleClick = [&](int x, int y) {
+        return Script { sdlClick(x, y, 1), [] {}, [] {}, [] {}, sdlClick(x, y, 2), [] {}, [] {} };
+    };
+    const int middle = width / 2;
+    const int nextX = Tutorial::NEXT_X + 16;
+    const int nextY = Tutorial::NEXT_Y + 16;
+    struct Case {
+        const char* what;
+        Script before;
+        Script clicks;
+        std::function<void()> check; // run before the loop is left
+    };
+    const Case cases[] = {
+        { "\"Nowa gra\": the new-game window and no game", {}, doubleClick(middle, 64 + 16),
+            [&] {
+                EXPECT_EQ(Menu::NEW_GAME_WINDOW, menu->getCurrent());
+                EXPECT_EQ(1u, application.getStateCount());
+                EXPECT_TRUE(started.empty());
+            } },
+        { "\"Własne zasady\": the rule box under it stays as it was", { send(at(64)) },
+            doubleClick(middle, 192 + 16),
+            [&] {
+                EXPECT_EQ(Menu::OWN_RULES_WINDOW, menu->getCurrent());
+                EXPECT_EQ(std::vector<bool>(8, false), ruleBoxes());
+            } },
+        { "\"Powrót do menu\": the main menu, the program still running",
+            { send(at(64)), send(at(96)), send(esc()) }, doubleClick(middle, 192 + 16),
+            [&] {
+                EXPECT_TRUE(application.isRunning());
+                EXPECT_EQ(1u, application.getStateCount());
+                EXPECT_EQ(Menu::MAIN_WINDOW, menu->getCurrent());
+                EXPECT_EQ(1u, started.size());
+            } },
+        { "the tutorial's Next twice: two steps on", { send(at(96)), [] {} }, doubleClick(nextX, nextY),
+            [&] {
+                ASSERT_NE(nullptr, tutorial);
+                EXPECT_EQ(2u, application.getStateCount());
+                EXPECT_EQ(3, tutorial->getStep()); // its first step came with its first update
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::setRules(0);
+        started.clear();
+        tutorial = nullptr;
+        open();
+        Script script = c.before;
+        script.insert(script.end(), c.clicks.begin(), c.clicks.end());
+        bool checked = false;
+        script.push_back([&] {
+            c.check();
+            checked = true;
+        });
+        runScript(script);
+        EXPECT_TRUE(checked) << "the loop ended before the check";
+        application.clear();
+    }
+}
+
 TEST_F(MenuGLTest, AfterAGameTheMenuIsRebuiltAndOwnRulesShowTheMaskItLeft)
 {
     // In the real loop: the width lowered to 6, back to the new-game window,
