@@ -346,9 +346,11 @@ template <class Keep, class Visit>
 void Level::visitUnitsNear(const Vec4& point, float range, Keep keep, Visit visit) const
 {
     // A unit within range lies within range along x and along y too; one
-    // field more on each side covers what rounding may add.
+    // field more on each side covers what rounding may add. The distances
+    // from a point that is not finite in every coordinate are infinite or
+    // not numbers, which no box round x and y bounds: the whole list answers.
     if (unitGrid.covers(units.size()) && std::isfinite(point.x) && std::isfinite(point.y)
-        && std::isfinite(range)) {
+        && std::isfinite(point.z) && std::isfinite(point.w) && std::isfinite(range)) {
         const FieldPos low = fieldAt(Vec4(point.x - range, point.y - range, 0.0f, 0.0f));
         const FieldPos high = fieldAt(Vec4(point.x + range, point.y + range, 0.0f, 0.0f));
         unitGrid.forEachNear(static_cast<int64_t>(low.x) - 1, static_cast<int64_t>(low.y) - 1,

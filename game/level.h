@@ -230,7 +230,8 @@ private:
     // holds, keep being a test that no unit farther from the point than
     // range along x or y passes: among those filed in the fields round it
     // (and those with a position that is not finite) while unitGrid covers
-    // the list, else among all of them (level.cpp).
+    // the list and the point (x, y, z and w) and the range are finite, else
+    // among all of them (level.cpp).
     template <class Keep, class Visit>
     void visitUnitsNear(const Vec4& point, float range, Keep keep, Visit visit) const;
     // The cost of a step onto each field, y * width + x, for the search to

@@ -239,6 +239,8 @@ TexturePtr TextureManager::get(GLuint id, int width, int height)
         return TexturePtr(texture);
     }
 
+    // Draws still waiting with this name were asked for with its old sampling.
+    Render::getInstance()->flush();
     OpenGL::dropErrors();
     BindingKeeper binding;
     glBindTexture(GL_TEXTURE_2D, id);
@@ -274,6 +276,8 @@ TexturePtr TextureManager::get(Texture& texture, const Engine::Graphics::Bitmap&
     if (Headless::isOn())
         return TexturePtr(&texture);
 
+    // Draws still waiting with this texture were asked for with its old pixels.
+    Render::getInstance()->flush();
     OpenGL::dropErrors();
     BindingKeeper binding;
     glBindTexture(GL_TEXTURE_2D, texture.id);

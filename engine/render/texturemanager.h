@@ -4,8 +4,11 @@
 // BitmapManager, uploaded, and let go again. Textures can also be made from a
 // bitmap (an atlas), around an existing GL texture, or given new pixels.
 // Every operation leaves the GL_TEXTURE_BINDING_2D of the active unit as it
-// found it, so the renderer's per-unit cache stays true. Deleting a texture
-// first makes the renderer forget its id, then deletes the GL texture.
+// found it, so the renderer's per-unit cache stays true. New pixels for a
+// texture and a record with new sampling around a GL name first issue the
+// renderer's waiting draws (Render::flush), which were asked for with the
+// texture as it was. Deleting a texture first makes the renderer forget its
+// id (which issues them too), then deletes the GL texture.
 // Needs a current GL context, except while Headless is on (headless.h:
 // sizes only, no GL name). Lifetime rules: engine/core/resourcemanager.h.
 #pragma once

@@ -62,9 +62,9 @@ struct Answers {
         }
         const float nan = std::numeric_limits<float>::quiet_NaN();
         const float inf = std::numeric_limits<float>::infinity();
-        const Vec4 points[]
-            = { Vec4(96, 96, 0, 0), Vec4(0, 0, 0, 0), Vec4(128, 64, 0, 0), Vec4(-10, -10, 0, 0),
-                  Vec4(250, 250, 0, 0), Vec4(96, 96, 50, 0), Vec4(1e30f, 0, 0, 0), Vec4(nan, 0, 0, 0) };
+        const Vec4 points[] = { Vec4(96, 96, 0, 0), Vec4(0, 0, 0, 0), Vec4(128, 64, 0, 0),
+            Vec4(-10, -10, 0, 0), Vec4(250, 250, 0, 0), Vec4(96, 96, 50, 0), Vec4(1e30f, 0, 0, 0),
+            Vec4(nan, 0, 0, 0), Vec4(96, 96, nan, 0), Vec4(96, 96, 0, nan), Vec4(96, 96, inf, 0) };
         for (const Vec4& point : points) {
             for (float range : { -1.0f, 0.0f, 31.9f, 32.0f, 64.0f, 90.5f, 200.0f, 1e30f, inf, nan }) {
                 a.onField.push_back(level.unitsInRange(point, range, found));
@@ -334,13 +334,16 @@ TEST_F(Board, QueriesInTheStepAnswerAsTheWholeListDoes)
     addFakeUnit(level, Vec4(255.999f, 255.999f, 0, 0), 1.0f);
     addFakeUnit(level, Vec4(256, 10, 0, 0), 1.0f);
     addFakeUnit(level, Vec4(96, 100, 0, 0), 2.0f);
+    // The weakest enemy but the stranger, far from most points asked about:
+    // a target round a point with a coordinate that is not a number is it.
+    addFakeUnit(level, Vec4(224, 32, 0, 0), 0.375f);
     auto questioner = std::make_unique<Questioner>();
     questioner->place(&level, FieldPos(3, 3));
     Questioner* asked = questioner.get();
     level.getField(FieldPos(3, 3))->building = questioner.release();
 
     level.update(0.016f);
-    ASSERT_EQ(13u, level.units.size());
+    ASSERT_EQ(14u, level.units.size());
     const Answers after = Answers::of(level);
     EXPECT_EQ(after.onField, asked->answersWithStranger.onField);
     EXPECT_EQ(after.lists, asked->answersWithStranger.lists);

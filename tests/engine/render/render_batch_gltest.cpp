@@ -2,13 +2,15 @@
 // draws give one by one (with batching off), on both layers, with tints,
 // the depth test, texture changes, quads across the edge of the view, lines
 // and polygons; what lies wholly outside the view is left out; what waits
-// is issued before its texture goes.
+// is issued before its texture goes or changes.
 #include "engine/render/render.h"
 
+#include "engine/graphics/bitmapmanager.h"
 #include "engine/graphics/imagemanager.h"
 #include "engine/graphics/spriteinstance.h"
 #include "engine/math/camera.h"
 #include "engine/math/orientation.h"
+#include "engine/render/texturemanager.h"
 #include "support/glfixture.h"
 #include "support/pngwriter.h"
 #include "support/tempdir.h"
@@ -17,12 +19,15 @@
 #include <string>
 #include <vector>
 
+using Engine::Graphics::BitmapManager;
+using Engine::Graphics::BitmapPtr;
 using Engine::Graphics::ImageManager;
 using Engine::Graphics::ImagePtr;
 using Engine::Graphics::SpriteInstance;
 using Engine::Math::Orientation;
 using Engine::Render::FrameBuffer;
 using Engine::Render::Render;
+using Engine::Render::TextureManager;
 using Engine::Render::TexturePtr;
 
 namespace {
@@ -222,4 +227,53 @@ TEST_F(BatchTest, AWaitingDrawIsIssuedBeforeItsTextureGoes)
     image.reset();
     red.reset();
     EXPECT_EQ(RED, interfacePixel(11, 11));
+}
+
+TEST_F(BatchTest, AWaitingDrawKeepsThePixelsItsTextureHadWhenAskedFor)
+{
+    TexturePtr texture = makeTexture(4, 4, std::vector<Rgba>(16, RED));
+    BitmapPtr green = BitmapManager::getInstance().get(4, 4);
+    ASSERT_TRUE(texture && green);
+    const std::vector<uint8_t> bytes = bytesOf(std::vector<Rgba>(16, GREEN));
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(green->getSurface()->pixels));
+    render->setLayer(Render::LAYER_INTERFACE);
+    render->drawTexture(onScreen(10, 10), texture);
+    ASSERT_TRUE(TextureManager::getInstance().get(*texture, *green));
+    render->drawTexture(onScreen(20, 10), texture);
+    EXPECT_EQ(RED, interfacePixel(11, 11));
+    EXPECT_EQ(GREEN, interfacePixel(21, 11));
+}
+
+TEST_F(BatchTest, AWaitingDrawKeepsTheSamplingItsGlTextureHadWhenAskedFor)
+{
+    // A red and a green texel, sampled linearly: magnified four times, the
+    // fourth pixel of a row mixes the two; sampled nearest, it is red.
+    const std::vector<uint8_t> texels = bytesOf({ RED, GREEN });
+    GLuint id = 0;
+    const GLint bound = integer(GL_TEXTURE_BINDING_2D);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    // The draw that takes a GL name as it is: a frame buffer's picture.
+    FrameBuffer picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.colorTexture = id;
+    Orientation at = onScreen(10, 10);
+    at.scale = Vec4(4, 1, 4, 0);
+    render->setLayer(Render::LAYER_INTERFACE);
+    render->drawFrameBuffer(at, picture);
+    // The record takes the name over with the manager's nearest sampling.
+    TexturePtr texture = TextureManager::getInstance().get(id, 2, 1);
+    ASSERT_TRUE(texture);
+    at.position = Vec4(40, 10, 0, 0);
+    render->drawFrameBuffer(at, picture);
+    const Rgba mixed = interfacePixel(13, 11);
+    EXPECT_TRUE(mixed.r > 0 && mixed.r < 255 && mixed.g > 0 && mixed.g < 255) << mixed;
+    EXPECT_EQ(RED, interfacePixel(43, 11));
 }
