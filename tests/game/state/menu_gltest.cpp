@@ -395,6 +395,7 @@ TEST_F(MenuGLTest, TheSecondPressOfADoubleClickNeverActsOnWhatItsFirstPressOpene
     const int middle = width / 2;
     const int nextX = Tutorial::NEXT_X + 16;
     const int nextY = Tutorial::NEXT_Y + 16;
+    const LogCapture* log = nullptr; // each case's own
     struct Case {
         const char* what;
         Script before;
@@ -422,6 +423,18 @@ TEST_F(MenuGLTest, TheSecondPressOfADoubleClickNeverActsOnWhatItsFirstPressOpene
                 EXPECT_EQ(Menu::MAIN_WINDOW, menu->getCurrent());
                 EXPECT_EQ(1u, started.size());
             } },
+        { "\"Pomoc\": the help's contents, no page opened", {}, doubleClick(middle, 128 + 16),
+            [&] {
+                EXPECT_EQ(2u, application.getStateCount());
+                EXPECT_TRUE(log->has("DBG: Zmiana menu: 0 -> 0"));
+                EXPECT_FALSE(log->has("DBG: Zmiana menu: 0 -> 1"));
+            } },
+        { "a help page's \"Powrót\": back one page only", { send(at(128)), send(at(160)), send(at(128)) },
+            doubleClick(middle, 64 + 16),
+            [&] {
+                EXPECT_TRUE(log->has("DBG: Zmiana menu: 3 -> 2"));
+                EXPECT_FALSE(log->has("DBG: Zmiana menu: 2 -> 0"));
+            } },
         { "the tutorial's Next twice: two steps on", { send(at(96)), [] {} }, doubleClick(nextX, nextY),
             [&] {
                 ASSERT_NE(nullptr, tutorial);
@@ -434,6 +447,8 @@ TEST_F(MenuGLTest, TheSecondPressOfADoubleClickNeverActsOnWhatItsFirstPressOpene
         Game::setRules(0);
         started.clear();
         tutorial = nullptr;
+        const LogCapture capture;
+        log = &capture;
         open();
         Script script = c.before;
         script.insert(script.end(), c.clicks.begin(), c.clicks.end());
