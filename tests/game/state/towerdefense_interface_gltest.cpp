@@ -35,7 +35,6 @@ struct Shown {
     {
         return a.look == b.look && a.tooltip == b.tooltip;
     }
-    friend bool operator!=(const Shown& a, const Shown& b) { return !(a == b); }
     friend std::ostream& operator<<(std::ostream& out, const Shown& s)
     {
         return out << (s.tooltip ? "tooltip, " : "no tooltip, ") << s.look.size() << " pixels";
