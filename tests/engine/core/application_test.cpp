@@ -180,6 +180,19 @@ SDL_Event typed(Uint32 type)
     return e;
 }
 
+// A press (SDL_MOUSEBUTTONDOWN) or release of a button at (x, y) in window
+// pixels, the `clicks`-th in a row as SDL counts them.
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 which, Uint8 clicks = 1)
+{
+    SDL_Event e = typed(type);
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = which;
+    e.button.clicks = clicks;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
 class ApplicationTest : public ::testing::Test {
@@ -337,14 +350,8 @@ TEST_F(ApplicationTest, EventTranslation)
     motion.motion.yrel = 7;
     motion.motion.x = 50;
     motion.motion.state = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK;
-    SDL_Event down = typed(SDL_MOUSEBUTTONDOWN);
-    down.button.x = 100;
-    down.button.y = 200;
-    down.button.button = SDL_BUTTON_LEFT;
-    SDL_Event up = typed(SDL_MOUSEBUTTONUP);
-    up.button.x = 640;
-    up.button.y = 480;
-    up.button.button = SDL_BUTTON_MIDDLE;
+    const SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200, SDL_BUTTON_LEFT);
+    const SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, 640, 480, SDL_BUTTON_MIDDLE);
     SDL_Event wheel = typed(SDL_MOUSEWHEEL);
     wheel.wheel.x = 4;
     wheel.wheel.y = -2;
@@ -406,14 +413,8 @@ bool halfFromX100(int x, int y, int* pictureX, int* pictureY)
 
 TEST_F(ApplicationTest, PointerPositionsAndMotionsGoThroughThePointerMap)
 {
-    SDL_Event down = typed(SDL_MOUSEBUTTONDOWN);
-    down.button.x = 300;
-    down.button.y = 40;
-    down.button.button = SDL_BUTTON_LEFT;
-    SDL_Event inBar = typed(SDL_MOUSEBUTTONUP);
-    inBar.button.x = 99;
-    inBar.button.y = 40;
-    inBar.button.button = SDL_BUTTON_RIGHT;
+    const SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 300, 40, SDL_BUTTON_LEFT);
+    const SDL_Event inBar = mouseButton(SDL_MOUSEBUTTONUP, 99, 40, SDL_BUTTON_RIGHT);
     SDL_Event motion = typed(SDL_MOUSEMOTION);
     motion.motion.x = 300;
     motion.motion.y = 40;
@@ -474,10 +475,7 @@ TEST_F(ApplicationTest, PointerPositionsAndMotionsGoThroughThePointerMap)
 
 TEST_F(ApplicationTest, InputQueuedBeforeTheLoopIsDroppedWindowAndQuitEventsAreKept)
 {
-    SDL_Event click = typed(SDL_MOUSEBUTTONDOWN);
-    click.button.x = 300;
-    click.button.y = 200;
-    click.button.button = SDL_BUTTON_LEFT;
+    const SDL_Event click = mouseButton(SDL_MOUSEBUTTONDOWN, 300, 200, SDL_BUTTON_LEFT);
     SDL_Event motion = typed(SDL_MOUSEMOTION);
     motion.motion.xrel = 5;
     SDL_Event wheel = typed(SDL_MOUSEWHEEL);
@@ -498,9 +496,7 @@ TEST_F(ApplicationTest, InputQueuedBeforeTheLoopIsDroppedWindowAndQuitEventsAreK
     push(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
     push(keyEvent(SDL_KEYUP, SDLK_ESCAPE, KMOD_NONE));
     push(click);
-    SDL_Event release = click;
-    release.type = SDL_MOUSEBUTTONUP;
-    push(release);
+    push(mouseButton(SDL_MOUSEBUTTONUP, 300, 200, SDL_BUTTON_LEFT));
     push(motion);
     push(wheel);
     push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
@@ -533,11 +529,7 @@ TEST_F(ApplicationTest, StatesDrainTheirOwnQueueInUpdate)
     h.push("A", [](FakeState& s) { s.listenTypes = { AppEvent::KEY_DOWN, AppEvent::MOUSE_DOWN }; });
     h.arrive(keyEvent(SDL_KEYDOWN, 'w', KMOD_NONE));
     h.arrive(keyEvent(SDL_KEYUP, 'w', KMOD_NONE)); // not registered: dropped
-    SDL_Event click = typed(SDL_MOUSEBUTTONDOWN);
-    click.button.x = 3;
-    click.button.y = 4;
-    click.button.button = SDL_BUTTON_RIGHT;
-    h.arrive(click);
+    h.arrive(mouseButton(SDL_MOUSEBUTTONDOWN, 3, 4, SDL_BUTTON_RIGHT));
     h.journal().clear();
     h.app.run();
     // Frame one polls the events; they wait in the queue for the first step.
@@ -906,21 +898,11 @@ TEST_F(ApplicationTest, SeamsFallBackToTheirDefaults)
     app.clear();
 }
 
-SDL_Event button(Uint32 type, int x, int y, Uint8 clicks, Uint8 which = SDL_BUTTON_LEFT)
-{
-    SDL_Event e = typed(type);
-    e.button.x = x;
-    e.button.y = y;
-    e.button.clicks = clicks;
-    e.button.button = which;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
 SDL_Event down(int x, int y, Uint8 clicks, Uint8 which = SDL_BUTTON_LEFT)
 {
-    return button(SDL_MOUSEBUTTONDOWN, x, y, clicks, which);
+    return mouseButton(SDL_MOUSEBUTTONDOWN, x, y, which, clicks);
 }
-SDL_Event up(int x, int y) { return button(SDL_MOUSEBUTTONUP, x, y, 0); }
+SDL_Event up(int x, int y) { return mouseButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_LEFT, 0); }
 
 TEST_F(ApplicationTest, TheLaterPressesOfADoubleClickDoNotReachAScreenItsFirstPressChanged)
 {
